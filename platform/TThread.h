@@ -1,0 +1,98 @@
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class UiCallPort;
+
+enum class TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
+
+// A worker thread with the classic suspend/resume model, built so that it is
+// sound under the C++ memory model: a suspend is a pause request that the
+// body honours at safe points (checkpoint, the end of a UI call, the end of a
+// sleep) and acknowledges under the mutex, so that everything the worker
+// wrote before it came to rest is visible to the thread that suspended it.
+//
+// A worker that waits for the UI thread, or sleeps, counts as at rest at once:
+// the UI thread is never made to wait for a thread that waits for it.
+//
+// The object must be created on the UI thread, which must run a Qt event loop
+// for synchronize() to be served. It is never destroyed: the thread ends only
+// with the process, so nothing may free what it uses.
+class TThread {
+public:
+    explicit TThread(bool createSuspended);
+    TThread(const TThread&) = delete;
+    TThread& operator=(const TThread&) = delete;
+
+    void Resume();
+    void Suspend();
+    bool Suspended() const;
+
+    void Terminate();
+    bool Terminated() const;
+
+    void SetPriority(TThreadPriority priority);
+    TThreadPriority Priority() const;
+
+    // The failure that ended the thread body, if any; nothing reports it.
+    // The operating system's id of the thread.
+    long ThreadID() const;
+
+    std::exception_ptr FatalException() const;
+    bool Finished() const;
+
+protected:
+    // Not to be called: the thread may still use the object. Protected so
+    // that no one deletes a thread by mistake.
+    virtual ~TThread() = default;
+
+    virtual void Execute() = 0;
+
+    // Honours a pending suspend. Cheap enough to call before every draw.
+    void checkpoint()
+    {
+        if (pauseRequested_.load(std::memory_order_relaxed)) [[unlikely]]
+            restWhileSuspended();
+    }
+    // The flag checkpoint() reads, for loops that poll it themselves.
+    const std::atomic<bool>& pauseRequest() const { return pauseRequested_; }
+
+    // Runs `method` on the UI thread between two of its events and waits for
+    // it; a failure it raises is raised again here.
+    void Synchronize(const std::function<void()>& method);
+
+    // Blocks for `ms` milliseconds; the thread counts as at rest meanwhile and
+    // does not go on while it is suspended.
+    void Sleep(unsigned ms);
+
+private:
+    enum class Where { NotStarted, Running, AtRest, WaitingForUi, Sleeping, Finished };
+
+    void threadMain();
+    void restWhileSuspended();
+    void restLocked(std::unique_lock<std::mutex>& lock);
+    void serveUiCall(); // on the UI thread
+    friend class UiCallPort;
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::atomic<bool> pauseRequested_{false};
+    bool suspended_;
+    bool terminated_ = false;
+    Where where_ = Where::NotStarted;
+    TThreadPriority priority_ = TThreadPriority::tpNormal;
+    long nativeId_ = 0;
+    bool nativeIdKnown_ = false;
+    std::exception_ptr fatal_;
+
+    const std::function<void()>* uiCall_ = nullptr;
+    bool uiCallDone_ = false;
+    std::exception_ptr uiCallError_;
+
+    UiCallPort* port_; // never freed, like the thread
+};

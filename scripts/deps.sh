@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Usage: scripts/deps.sh run|test
+# Makes sure the Debian packages the program (run) or its tests (test) need are
+# installed: as root it installs what is missing, otherwise it prints the
+# command to run and fails.
+set -euo pipefail
+
+run_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
+              fonts-liberation2 fonts-dejavu-core)
+test_packages=("${run_packages[@]}" xvfb xauth libbenchmark-dev clang libclang-rt-14-dev
+               strace)
+
+case "${1:-}" in
+  run) wanted=("${run_packages[@]}") ;;
+  test) wanted=("${test_packages[@]}") ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+if [[ $(id -u) -eq 0 ]]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
+else
+  echo "Missing Debian packages. Install them with:" >&2
+  echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+  exit 1
+fi

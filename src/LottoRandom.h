@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+
+// The game's pseudo-random generator: a 64-bit linear congruential state whose
+// upper half, top bit cleared, is the value. Every thread owns one (see
+// threadRandom), so seeding or drawing in one thread never disturbs another.
+struct LottoRandom {
+    static constexpr std::uint64_t Multiplier = 0x0000015A00004E35ULL; // 346 * 2^32 + 20021
+    static constexpr std::uint32_t SeedMultiplier = 22695477u;         // 0x015A4E35
+
+    std::uint64_t state = 0;
+
+    static constexpr std::uint64_t stateForSeed(std::uint32_t seed)
+    {
+        return static_cast<std::uint32_t>(seed * SeedMultiplier + 1u);
+    }
+    static constexpr std::int32_t valueOf(std::uint64_t s)
+    {
+        return static_cast<std::int32_t>((s >> 32) & 0x7FFFFFFFu);
+    }
+
+    void seed(std::uint32_t s) { state = stateForSeed(s); }
+    std::int32_t next()
+    {
+        state = state * Multiplier + 1u;
+        return valueOf(state);
+    }
+};
+
+// The calling thread's own generator.
+LottoRandom& threadRandom();
+
+// Seconds of the calendar clock, 32 bits. Tests swap the clock for a fixed one.
+using ClockSeconds = std::uint32_t (*)();
+std::uint32_t clockSeconds();
+void setClockForTesting(ClockSeconds clock); // nullptr restores the real clock
+
+// Seeds the calling thread's generator with the clock's current second.
+void seedThreadRandomFromClock();

@@ -1,0 +1,246 @@
+#include "LottoEngine.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
+Q_DECLARE_METATYPE(std::vector<int>)
+
+namespace {
+
+std::vector<int> drawnNumbers(const LottoEngine& e)
+{
+    std::vector<int> numbers;
+    for (int n = 1; n <= 49; ++n)
+        if (e.Gezogen[n])
+            numbers.push_back(n);
+    return numbers;
+}
+
+// An engine whose current draw is the given one, as if it had just been drawn.
+LottoEngine withDraw(std::initializer_list<int> drawn, int zusatz, int superZahl)
+{
+    LottoEngine e;
+    for (int n : drawn)
+        e.Gezogen[n] = 1;
+    e.ZusatzZahl = zusatz;
+    e.SuperZahl = superZahl;
+    return e;
+}
+
+} // namespace
+
+class TestEngine : public QObject {
+    Q_OBJECT
+private slots:
+    void generatorSeededWithZero()
+    {
+        LottoRandom r;
+        r.seed(0);
+        QCOMPARE(r.state, 1u);
+        QCOMPARE(r.next(), 346);
+    }
+
+    void generatorValuesAreNonNegative31Bit()
+    {
+        LottoRandom r;
+        r.state = ~0ULL; // top bit of the upper half set after the step
+        for (int i = 0; i < 1000; ++i) {
+            const int v = r.next();
+            QVERIFY(v >= 0);
+        }
+    }
+
+    void generatorSeedKeepsOnlyLowerHalf()
+    {
+        LottoRandom r;
+        r.state = 0xDEADBEEF12345678ULL;
+        r.seed(0xFFFFFFFFu);
+        QCOMPARE(r.state, std::uint64_t(std::uint32_t(0xFFFFFFFFu * 22695477u + 1u)));
+    }
+
+    void firstDrawOfSeedZero()
+    {
+        LottoRandom r;
+        r.seed(0);
+        LottoEngine e;
+        e.NeueZiehung(r);
+        QCOMPARE(drawnNumbers(e), (std::vector<int>{4, 11, 21, 31, 39, 45}));
+        QCOMPARE(e.ZusatzZahl, 8);
+        QCOMPARE(e.SuperZahl, 6);
+
+        LottoRandom eightValues;
+        eightValues.seed(0);
+        for (int i = 0; i < 8; ++i)
+            eightValues.next();
+        QCOMPARE(r.state, eightValues.state);
+    }
+
+    void drawUsesTheCallingThreadsGenerator()
+    {
+        threadRandom().seed(0);
+        LottoEngine e;
+        e.NeueZiehung();
+        QCOMPARE(drawnNumbers(e), (std::vector<int>{4, 11, 21, 31, 39, 45}));
+    }
+
+    void drawInvariantsOverManyDraws()
+    {
+        LottoRandom r;
+        r.seed(12345);
+        LottoEngine e;
+        for (int i = 0; i < 200000; ++i) {
+            e.NeueZiehung(r);
+            int set = 0;
+            for (int n = 0; n < 60; ++n) {
+                QVERIFY(e.Gezogen[n] == 0 || e.Gezogen[n] == 1);
+                if (e.Gezogen[n]) {
+                    QVERIFY(n >= 1 && n <= 49);
+                    ++set;
+                }
+            }
+            QCOMPARE(set, 6);
+            QVERIFY(e.ZusatzZahl >= 1 && e.ZusatzZahl <= 49);
+            QCOMPARE(e.Gezogen[e.ZusatzZahl], 0);
+            QVERIFY(e.SuperZahl >= 0 && e.SuperZahl <= 9);
+        }
+    }
+
+    void classification_data()
+    {
+        QTest::addColumn<std::vector<int>>("tip"); // entries 1..7
+        QTest::addColumn<int>("expected");
+        // Drawn 1 2 3 4 5 6, Zusatzzahl 7, Superzahl 3 in every row.
+        QTest::newRow("six right, super matches") << std::vector<int>{1, 2, 3, 4, 5, 6, 3} << 1;
+        QTest::newRow("six right, super differs") << std::vector<int>{1, 2, 3, 4, 5, 6, 4} << 2;
+        QTest::newRow("six right, super differs, Zusatz irrelevant") << std::vector<int>{1, 2, 3, 4, 5, 6, 0} << 2;
+        QTest::newRow("five right + Zusatz") << std::vector<int>{1, 2, 3, 4, 5, 7, 0} << 3;
+        QTest::newRow("five right") << std::vector<int>{1, 2, 3, 4, 5, 8, 0} << 4;
+        QTest::newRow("five right, super matches still 4") << std::vector<int>{1, 2, 3, 4, 5, 8, 3} << 4;
+        QTest::newRow("five right + Zusatz, super matches still 3") << std::vector<int>{1, 2, 3, 4, 5, 7, 3} << 3;
+        QTest::newRow("four right + Zusatz") << std::vector<int>{1, 2, 3, 4, 7, 9, 0} << 5;
+        QTest::newRow("four right") << std::vector<int>{1, 2, 3, 4, 8, 9, 0} << 6;
+        QTest::newRow("three right + Zusatz") << std::vector<int>{1, 2, 3, 7, 8, 9, 0} << 7;
+        QTest::newRow("three right") << std::vector<int>{1, 2, 3, 8, 9, 10, 0} << 8;
+        QTest::newRow("two right + Zusatz") << std::vector<int>{1, 2, 7, 8, 9, 10, 3} << 0;
+        QTest::newRow("none right") << std::vector<int>{20, 21, 22, 23, 24, 25, 3} << 0;
+        QTest::newRow("all-zero tip") << std::vector<int>{0, 0, 0, 0, 0, 0, 0} << 0;
+        // The count runs over tip entries, not distinct numbers.
+        QTest::newRow("repeated entries counted per entry") << std::vector<int>{1, 1, 1, 30, 31, 32, 0} << 8;
+    }
+
+    void classification()
+    {
+        QFETCH(std::vector<int>, tip);
+        QFETCH(int, expected);
+        LottoEngine e = withDraw({1, 2, 3, 4, 5, 6}, 7, 3);
+        e.GewinnKlasse = -1;
+        for (int i = 0; i < 7; ++i)
+            e.Tip[i + 1] = tip[i];
+        QCOMPARE(e.GewinnKlasseErmitteln(), expected);
+        QCOMPARE(e.GewinnKlasse, expected);
+    }
+
+    void allZeroTipNeverWinsAfterRealDraws()
+    {
+        LottoRandom r;
+        r.seed(7);
+        LottoEngine e;
+        for (int i = 0; i < 10000; ++i) {
+            e.NeueZiehung(r);
+            QCOMPARE(e.GewinnKlasseErmitteln(), 0);
+        }
+    }
+
+    void countersOfEachClass_data()
+    {
+        QTest::addColumn<int>("klasse");
+        QTest::addColumn<std::vector<int>>("raised"); // slots raised by one
+        QTest::newRow("0") << 0 << std::vector<int>{};
+        QTest::newRow("1") << 1 << std::vector<int>{1, 2};
+        QTest::newRow("2") << 2 << std::vector<int>{2};
+        QTest::newRow("3") << 3 << std::vector<int>{3, 4};
+        QTest::newRow("4") << 4 << std::vector<int>{4};
+        QTest::newRow("5") << 5 << std::vector<int>{5, 6};
+        QTest::newRow("6") << 6 << std::vector<int>{6};
+        QTest::newRow("7") << 7 << std::vector<int>{7, 8};
+        QTest::newRow("8") << 8 << std::vector<int>{8};
+    }
+
+    void countersOfEachClass()
+    {
+        QFETCH(int, klasse);
+        QFETCH(std::vector<int>, raised);
+        LottoEngine e;
+        e.TrefferZaehlen(klasse);
+        for (int slot = 0; slot < 10; ++slot) {
+            const bool up = std::find(raised.begin(), raised.end(), slot) != raised.end();
+            QCOMPARE(e.Treffer[slot], std::uint64_t(up ? 1 : 0));
+        }
+    }
+
+    void resetKeepsTipAndClass()
+    {
+        LottoRandom r;
+        r.seed(3);
+        LottoEngine e;
+        e.Tip[3] = 17;
+        e.NeueZiehung(r);
+        e.GewinnKlasse = 5;
+        e.Ziehungen = 9;
+        e.Treffer[4] = 2;
+        e.Zuruecksetzen();
+        QCOMPARE(e.Ziehungen, 0u);
+        QVERIFY(drawnNumbers(e).empty());
+        QCOMPARE(e.ZusatzZahl, 0);
+        QCOMPARE(e.SuperZahl, 0);
+        QCOMPARE(e.Treffer[4], 0u);
+        QCOMPARE(e.Tip[3], 17);
+        QCOMPARE(e.GewinnKlasse, 5);
+    }
+
+    // drawUntilEvent must be exactly the step-by-step loop, stopping where the
+    // worker has something to do.
+    void drawUntilEventMatchesStepByStep()
+    {
+        const int tip[8] = {0, 3, 12, 19, 27, 38, 44, 5};
+        LottoRandom fast, slow;
+        fast.seed(99);
+        slow.seed(99);
+        LottoEngine a, b;
+        std::copy(std::begin(tip), std::end(tip), a.Tip);
+        std::copy(std::begin(tip), std::end(tip), b.Tip);
+        const std::atomic<bool> never{false};
+        while (a.Ziehungen < 100000) {
+            const auto event = a.drawUntilEvent(fast, never, 100000);
+            QVERIFY(!event.halted);
+            int k;
+            do {
+                b.NeueZiehung(slow);
+                ++b.Ziehungen;
+                k = b.GewinnKlasseErmitteln();
+                b.TrefferZaehlen(k);
+            } while (!(k >= 1 && k <= 3) && b.Ziehungen % 20000 != 0 && b.Ziehungen != 100000);
+            QCOMPARE(event.klasse, k);
+            QCOMPARE(a.Ziehungen, b.Ziehungen);
+        }
+        QVERIFY(std::equal(std::begin(a.Treffer), std::end(a.Treffer), std::begin(b.Treffer)));
+        QCOMPARE(fast.state, slow.state);
+        QCOMPARE(a.drawUntilEvent(fast, never, 100000).halted, true);
+    }
+
+    void drawUntilEventDrawsNothingWhenHalted()
+    {
+        LottoRandom r;
+        r.seed(1);
+        LottoEngine e;
+        const std::atomic<bool> halt{true};
+        QVERIFY(e.drawUntilEvent(r, halt).halted);
+        QCOMPARE(e.Ziehungen, 0u);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestEngine)
+#include "test_engine.moc"

@@ -1,0 +1,333 @@
+#include "Mein_thread.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+struct Snapshot {
+    std::uint64_t ziehungen;
+    std::int32_t klasse;
+    std::uint64_t treffer[10];
+    int drawn;
+};
+
+// A worker whose refresh records what it would show; everything else is the
+// real worker.
+class RecordingWorker : public MeineThreadKlasse {
+public:
+    explicit RecordingWorker(const std::int32_t (&tip)[10], unsigned pauseMs = 20) : MeineThreadKlasse(true)
+    {
+        TipSetzen(tip);
+        pauseAfterSixRightMs = pauseMs;
+    }
+    void AnzeigeAktualisieren() override
+    {
+        Snapshot s{Ziehungen, GewinnKlasse, {}, 0};
+        std::copy(std::begin(Treffer), std::end(Treffer), s.treffer);
+        for (int n = 1; n <= 49; ++n)
+            s.drawn += Gezogen[n];
+        refreshes.push_back(s);
+        if (failOnRefresh)
+            throw std::runtime_error("refresh failed");
+    }
+    std::vector<Snapshot> refreshes; // UI thread only
+    bool failOnRefresh = false;
+};
+
+std::uint32_t clockAtZero() { return 0; }
+std::uint32_t clockAt4711() { return 4711; }
+
+// Workers are never destroyed; keep them reachable and at rest once a test is done.
+std::vector<MeineThreadKlasse*> everyWorker;
+
+template <class... Args>
+RecordingWorker* newWorker(Args&&... args)
+{
+    auto* w = new RecordingWorker(std::forward<Args>(args)...);
+    everyWorker.push_back(w);
+    return w;
+}
+
+// The tip that wins at the first draw of seed 0 (4 11 21 31 39 45, Zusatzzahl 8, Superzahl 6).
+constexpr std::int32_t firstDrawSuper6[10] = {0, 4, 11, 21, 31, 39, 45, 6};
+constexpr std::int32_t firstDrawSuper7[10] = {0, 4, 11, 21, 31, 39, 45, 7};
+constexpr std::int32_t fiveRightWithZusatz[10] = {0, 4, 8, 11, 21, 31, 39, 0};
+constexpr std::int32_t plainTip[10] = {0, 1, 3, 8, 17, 22, 49, 5};
+
+} // namespace
+
+class TestWorker : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { setClockForTesting(&clockAt4711); }
+    void cleanup()
+    {
+        for (auto* w : everyWorker)
+            w->Suspend();
+        setClockForTesting(nullptr);
+    }
+
+    void newWorkerIsSuspendedAndZero()
+    {
+        auto* w = newWorker(plainTip);
+        QVERIFY(w->Suspended());
+        QCOMPARE(w->Ziehungen, 0u);
+        QTest::qWait(50);
+        QCOMPARE(w->Ziehungen, 0u); // created suspended: its body has not started
+        QVERIFY(w->refreshes.empty());
+        QCOMPARE(w->Tip[6], 49);
+    }
+
+    // The worker's refreshes come exactly where the step-by-step loop says:
+    // every 20000 draws and right after every class 1 to 3.
+    void refreshCadenceMatchesTheEngine()
+    {
+        auto* w = newWorker(plainTip);
+        w->Resume();
+        QTRY_VERIFY_WITH_TIMEOUT(w->refreshes.size() >= 6, 60000);
+        w->Suspend();
+
+        LottoRandom r;
+        r.seed(4711);
+        LottoEngine e;
+        std::copy(std::begin(plainTip), std::begin(plainTip) + 8, e.Tip);
+        for (std::size_t i = 0; i < 6; ++i) {
+            int k;
+            do {
+                e.NeueZiehung(r);
+                ++e.Ziehungen;
+                k = e.GewinnKlasseErmitteln();
+                e.TrefferZaehlen(k);
+            } while (!(k >= 1 && k <= 3) && e.Ziehungen % 20000 != 0);
+            QVERIFY(k == 0 || k > 3); // this seed has no class 1 to 3 this early
+            QCOMPARE(w->refreshes[i].ziehungen, 20000u * (i + 1));
+            QCOMPARE(w->refreshes[i].ziehungen, e.Ziehungen);
+            QVERIFY(std::equal(e.Treffer, e.Treffer + 10, w->refreshes[i].treffer));
+            QCOMPARE(w->refreshes[i].drawn, 6);
+        }
+    }
+
+    void classOneRefreshesAtOnceAndPauses()
+    {
+        setClockForTesting(&clockAtZero); // every reseed repeats the winning draw
+        auto* w = newWorker(firstDrawSuper6, 300);
+        QElapsedTimer t;
+        t.start();
+        w->Resume();
+        QTRY_COMPARE_WITH_TIMEOUT(w->refreshes.size(), std::size_t(1), 5000);
+        const Snapshot& first = w->refreshes[0];
+        QCOMPARE(first.ziehungen, 1u);
+        QCOMPARE(first.klasse, 1);
+        QCOMPARE(first.treffer[1], 1u);
+        QCOMPARE(first.treffer[2], 1u);
+        QTRY_COMPARE_WITH_TIMEOUT(w->refreshes.size(), std::size_t(2), 5000);
+        QVERIFY(t.elapsed() >= 300); // the pause came between the two jackpots
+        QCOMPARE(w->refreshes[1].ziehungen, 2u);
+        QCOMPARE(w->refreshes[1].treffer[1], 2u);
+        QCOMPARE(w->refreshes[1].treffer[2], 2u);
+        QCOMPARE(w->refreshes[1].treffer[0] + w->refreshes[1].treffer[9], 0u);
+    }
+
+    void classTwoRaisesOnlyItsCounter()
+    {
+        setClockForTesting(&clockAtZero);
+        auto* w = newWorker(firstDrawSuper7);
+        w->Resume();
+        QTRY_VERIFY_WITH_TIMEOUT(w->refreshes.size() >= 2, 5000);
+        w->Suspend();
+        QCOMPARE(w->refreshes[0].klasse, 2);
+        QCOMPARE(w->refreshes[0].treffer[1], 0u);
+        QCOMPARE(w->refreshes[0].treffer[2], 1u);
+        QCOMPARE(w->refreshes[1].treffer[2], 2u);
+    }
+
+    void classThreeRefreshesWithoutPause()
+    {
+        setClockForTesting(&clockAtZero);
+        auto* w = newWorker(fiveRightWithZusatz, 60000);
+        w->Resume();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->refreshes.empty(), 5000);
+        const Snapshot first = w->refreshes[0];
+        QCOMPARE(first.ziehungen, 1u);
+        QCOMPARE(first.klasse, 3);
+        QCOMPARE(first.treffer[3], 1u);
+        QCOMPARE(first.treffer[4], 1u);
+        // No pause: the next refresh (at draw 20000 or a later hit) comes quickly.
+        QTRY_VERIFY_WITH_TIMEOUT(w->refreshes.size() >= 2, 5000);
+        w->Suspend();
+        QVERIFY(w->refreshes[1].ziehungen > 1);
+    }
+
+    void stopAndStartKeepEveryCount()
+    {
+        auto* w = newWorker(plainTip);
+        w->Resume();
+        QTRY_VERIFY_WITH_TIMEOUT(w->refreshes.size() >= 1, 30000);
+        w->Suspend();
+        QVERIFY(w->Suspended());
+        const std::uint64_t draws = w->Ziehungen;
+        std::uint64_t treffer[10];
+        std::copy(std::begin(w->Treffer), std::end(w->Treffer), treffer);
+        QTest::qWait(50);
+        QCOMPARE(w->Ziehungen, draws); // at rest: nothing changes
+
+        std::uint64_t hitsWithRight = 0;
+        for (int k : {2, 4, 6, 8})
+            hitsWithRight += treffer[k];
+        QVERIFY(hitsWithRight <= draws);
+
+        const std::size_t refreshesAtRest = w->refreshes.size();
+        w->Resume();
+        QVERIFY(!w->Suspended());
+        QTRY_VERIFY_WITH_TIMEOUT(w->refreshes.size() > refreshesAtRest, 30000);
+        w->Suspend();
+        QVERIFY(w->Ziehungen > draws);
+        for (int k = 0; k < 10; ++k)
+            QVERIFY(w->Treffer[k] >= treffer[k]);
+    }
+
+    void suspendWhileWaitingForRefreshDoesNotHang()
+    {
+        auto* w = newWorker(plainTip);
+        w->Resume();
+        // Without serving events the worker soon waits for its first refresh.
+        QElapsedTimer t;
+        t.start();
+        while (w->refreshes.empty() && t.elapsed() < 1000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        w->Suspend(); // must return although the worker waits for this thread
+        QVERIFY(w->Suspended());
+        QCOMPARE(w->Ziehungen, 20000u);
+        QVERIFY(w->refreshes.empty());
+
+        QTRY_COMPARE_WITH_TIMEOUT(w->refreshes.size(), std::size_t(1), 5000); // still served
+        QTest::qWait(100);
+        QCOMPARE(w->Ziehungen, 20000u); // and the worker stays at rest after it
+        QCOMPARE(w->refreshes.size(), std::size_t(1));
+
+        w->Resume();
+        QTRY_VERIFY_WITH_TIMEOUT(w->refreshes.size() > 1, 5000);
+        w->Suspend();
+        QVERIFY(w->Ziehungen > 20000u);
+    }
+
+    void suspendDuringThePauseAfterSixRight()
+    {
+        setClockForTesting(&clockAtZero);
+        auto* w = newWorker(firstDrawSuper6, 200);
+        w->Resume();
+        QTRY_COMPARE_WITH_TIMEOUT(w->refreshes.size(), std::size_t(1), 5000);
+        QElapsedTimer t;
+        t.start();
+        w->Suspend(); // the worker sleeps: at rest at once
+        QVERIFY(t.elapsed() < 100);
+        QTest::qWait(400); // the pause ends while suspended
+        QCOMPARE(w->Ziehungen, 1u);
+        QCOMPARE(w->refreshes.size(), std::size_t(1));
+        w->Resume();
+        QTRY_COMPARE_WITH_TIMEOUT(w->refreshes.size(), std::size_t(2), 5000);
+        QCOMPARE(w->refreshes[1].ziehungen, 2u);
+    }
+
+    void stopBeforeTheFirstDrawFindsAllZero()
+    {
+        int quickStops = 0;
+        for (int i = 0; i < 20; ++i) {
+            auto* w = newWorker(plainTip);
+            w->Resume();
+            w->Suspend();
+            if (w->Ziehungen != 0)
+                continue;
+            ++quickStops;
+            QCOMPARE(std::count(std::begin(w->Gezogen), std::end(w->Gezogen), 0), 60);
+            QCOMPARE(w->ZusatzZahl, 0);
+            QCOMPARE(w->SuperZahl, 0);
+            QVERIFY(std::all_of(std::begin(w->Treffer), std::end(w->Treffer), [](auto c) { return c == 0; }));
+        }
+        QVERIFY(quickStops > 0);
+    }
+
+    void terminationRequestDoesNotStopTheLoop()
+    {
+        auto* w = newWorker(plainTip);
+        w->Terminate();
+        QVERIFY(w->Terminated());
+        w->Resume();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->refreshes.empty(), 30000);
+        QVERIFY(!w->Finished());
+    }
+
+    void failedRefreshEndsTheWorker()
+    {
+        setClockForTesting(&clockAtZero);
+        auto* w = newWorker(fiveRightWithZusatz);
+        w->failOnRefresh = true;
+        w->Resume();
+        QTRY_VERIFY_WITH_TIMEOUT(w->Finished(), 5000);
+        QVERIFY(w->FatalException() != nullptr);
+        QTest::qWait(50);
+        QCOMPARE(w->refreshes.size(), std::size_t(1));
+        QCOMPARE(w->Ziehungen, 1u);
+    }
+
+    void threadIsNamedForDebuggers()
+    {
+        auto* w = newWorker(plainTip);
+        w->Resume();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->refreshes.empty(), 30000);
+        w->Suspend();
+#if defined(__linux__)
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(w->ThreadID()));
+        QVERIFY(comm.open(QIODevice::ReadOnly));
+        QCOMPARE(comm.readAll().trimmed(), QByteArray("Mein_Thread"));
+#endif
+    }
+
+    void priorityRequestNeverFails()
+    {
+        auto* w = newWorker(plainTip);
+        w->SetPriority(TThreadPriority::tpTimeCritical);
+        // Granted or refused, the worker runs.
+        w->Resume();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->refreshes.empty(), 30000);
+        w->Suspend();
+        w->SetPriority(TThreadPriority::tpNormal);
+    }
+
+    void tipSetzenSeedsTheCallersGenerator()
+    {
+        setClockForTesting(&clockAtZero);
+        threadRandom().seed(99);
+        auto* w = newWorker(plainTip);
+        (void)w;
+        QCOMPARE(threadRandom().next(), 346); // reseeded with the clock, 0
+    }
+
+    void quote_data()
+    {
+        QTest::addColumn<quint64>("draws");
+        QTest::addColumn<quint64>("hits");
+        QTest::addColumn<quint64>("expected");
+        QTest::newRow("rounds down") << quint64(7) << quint64(2) << quint64(3);
+        QTest::newRow("no hit") << quint64(7) << quint64(0) << quint64(0);
+        QTest::newRow("more hits than draws") << quint64(1) << quint64(2) << quint64(0);
+        QTest::newRow("largest") << ~quint64(0) << quint64(1) << ~quint64(0);
+    }
+    void quote()
+    {
+        QFETCH(quint64, draws);
+        QFETCH(quint64, hits);
+        QFETCH(quint64, expected);
+        QCOMPARE(quint64(MeineThreadKlasse::Quote(draws, hits)), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWorker)
+#include "test_worker.moc"
