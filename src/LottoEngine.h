@@ -31,6 +31,12 @@ struct LottoEngine {
     // Zeroes the counters and the draw; Tip and GewinnKlasse keep their values.
     void Zuruecksetzen();
 
+    // One hit in how many draws, rounded down; 0 while there is no hit.
+    static std::uint64_t Quote(std::uint64_t ziehungen, std::uint64_t treffer)
+    {
+        return treffer == 0 ? 0 : ziehungen / treffer;
+    }
+
     // Why drawUntilEvent returned.
     struct Event {
         bool halted;         // the halt flag was set before a draw; nothing was drawn since

@@ -20,12 +20,6 @@ public:
     // UI thread only, while the worker rests between two draws.
     virtual void AnzeigeAktualisieren();
 
-    // One hit in how many draws; 0 while there is no hit.
-    static std::uint64_t Quote(std::uint64_t ziehungen, std::uint64_t treffer)
-    {
-        return treffer == 0 ? 0 : ziehungen / treffer;
-    }
-
     // The rest after six right numbers. Tests shorten it before the first resume.
     unsigned pauseAfterSixRightMs = 5000;
 
