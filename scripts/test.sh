@@ -1,19 +1,34 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the normal build, then the worker's
-# tests under ThreadSanitizer.
+# Builds everything and runs every test: the normal build, the whole suite
+# under AddressSanitizer with UndefinedBehaviorSanitizer, the worker's tests
+# under ThreadSanitizer, and a short run of each fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 jobs=$(nproc)
+here=$PWD
 
 echo "== build and test"
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+echo "== every test under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLOTTO_BUILD_BENCHMARKS=OFF \
+  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1 -g" >/dev/null
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS="detect_leaks=1 abort_on_error=1" LSAN_OPTIONS="suppressions=$here/tests/lsan.supp print_suppressions=0" \
+UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
 echo "== worker tests under ThreadSanitizer"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLOTTO_WORKER_TESTS_ONLY=ON \
   -DCMAKE_CXX_FLAGS="-fsanitize=thread -O1 -g" >/dev/null
 cmake --build build-tsan -j "$jobs"
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$here/tests/tsan.supp" \
   ctest --test-dir build-tsan --output-on-failure -j "$jobs"
+
+echo "== fuzzers"
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DLOTTO_FUZZ=ON -DLOTTO_BUILD_TESTS=OFF >/dev/null
+cmake --build build-fuzz -j "$jobs" --target fuzzers
+scripts/fuzz.sh build-fuzz "${FUZZ_SECONDS:-30}"
