@@ -135,14 +135,19 @@ void TThread::Synchronize(const std::function<void()>& method)
     {
         std::unique_lock lock(mutex_);
         uiCall_ = &method;
-        uiCallDone_ = false;
+        uiCallDone_.store(false, std::memory_order_relaxed);
         where_ = Where::WaitingForUi;
         changed_.notify_all();
     }
     port_->wake();
+    // The UI thread usually answers within microseconds; spinning that long
+    // spares the worker a sleep and a wake-up per refresh.
+    const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+    while (!uiCallDone_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < spinUntil) {
+    }
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return uiCallDone_; });
+        changed_.wait(lock, [this] { return uiCallDone_.load(std::memory_order_relaxed); });
         failure = std::exchange(uiCallError_, nullptr);
         if (!failure)
             restLocked(lock);
@@ -168,7 +173,7 @@ void TThread::serveUiCall()
     }
     std::lock_guard lock(mutex_);
     uiCallError_ = failure;
-    uiCallDone_ = true;
+    uiCallDone_.store(true, std::memory_order_release);
     changed_.notify_all();
 }
 

@@ -91,7 +91,7 @@ private:
     std::exception_ptr fatal_;
 
     const std::function<void()>* uiCall_ = nullptr;
-    bool uiCallDone_ = false;
+    std::atomic<bool> uiCallDone_{false};
     std::exception_ptr uiCallError_;
 
     UiCallPort* port_; // never freed, like the thread
