@@ -1,0 +1,75 @@
+#include "TEdit.h"
+
+#include "Bevel.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace {
+
+// The sunken border and the bevel inside it, two rings each.
+constexpr int frameWidth = 4;
+
+} // namespace
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
+{
+    // Qt reports only real changes: setting the text it already holds
+    // emits nothing.
+    connect(this, &QLineEdit::textChanged, this, [this] { onChange_(this); });
+    setFrame(false);
+    setTextMargins(frameWidth, frameWidth, frameWidth, frameWidth);
+}
+
+QColor TEdit::FontColor() const
+{
+    return palette().color(QPalette::Text);
+}
+
+void TEdit::setFontColor(const QColor& color)
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::Text, color);
+    setPalette(colours);
+}
+
+void TEdit::bindHandlers(QObject& form)
+{
+    onKeyPress_.bind(form, *this);
+    onChange_.bind(form, *this);
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (typed.isEmpty() || shortcut || event->key() == Qt::Key_Delete) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const char16_t code = typed.size() == 1 ? typed.front().unicode() : u'?';
+    const char typedKey = code <= 0xFF ? char(code) : '?';
+    char key = typedKey;
+    if (!onKeyPress_(this, key) || key == 0) {
+        event->accept();
+        return;
+    }
+    if (key == typedKey) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent replaced(event->type(), event->key(), event->modifiers(), QString(QChar(uchar(key))),
+                       event->isAutoRepeat());
+    QLineEdit::keyPressEvent(&replaced);
+}
+
+void TEdit::paintEvent(QPaintEvent* event)
+{
+    QLineEdit::paintEvent(event);
+    QPainter painter(this);
+    TBevelPainter frame(painter, palette(), rect());
+    frame.lowered(true); // the sunken border
+    frame.ring(QPalette::Shadow, QPalette::Midlight);
+    frame.lowered(true); // the soft bevel: outer ring lowered, inner raised
+    frame.raised(false);
+}
