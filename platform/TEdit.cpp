@@ -42,8 +42,13 @@ void TEdit::bindHandlers(QObject& form)
 void TEdit::keyPressEvent(QKeyEvent* event)
 {
     const QString typed = event->text();
-    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-    if (typed.isEmpty() || shortcut || event->key() == Qt::Key_Delete) {
+    // Alt with a key types nothing on the Windows desktop, while QLineEdit
+    // would insert the character around the hook; leave it to shortcuts.
+    if (event->modifiers() & Qt::AltModifier) {
+        event->ignore();
+        return;
+    }
+    if (typed.isEmpty() || (event->modifiers() & Qt::ControlModifier) || event->key() == Qt::Key_Delete) {
         QLineEdit::keyPressEvent(event);
         return;
     }

@@ -28,7 +28,8 @@ protected:
     // A typed character reaches the handler as an 8-bit Key, which it may
     // replace or set to 0 to drop the keystroke; a character beyond 8 bits
     // arrives as '?'. Keys that type nothing (cursor keys, Delete) and
-    // shortcuts with Ctrl or Alt such as Ctrl+V are no typed characters.
+    // shortcuts with Ctrl such as Ctrl+V pass by the hook; keys with Alt type
+    // nothing.
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
