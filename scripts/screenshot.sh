@@ -8,6 +8,11 @@ scripts/deps.sh test
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target lotto grab_screen
 mkdir -p docs
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then # as a desktop session would have it
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
 xvfb-run -a -s "-screen 0 803x542x24" bash -c '
   build/src/lotto & program=$!
   status=0
