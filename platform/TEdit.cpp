@@ -73,8 +73,10 @@ void TEdit::paintEvent(QPaintEvent* event)
     QLineEdit::paintEvent(event);
     QPainter painter(this);
     TBevelPainter frame(painter, palette(), rect());
-    frame.lowered(true); // the sunken border
+    // The sunken edit border, two rings deep...
+    frame.lowered(true);
     frame.ring(QPalette::Shadow, QPalette::Midlight);
-    frame.lowered(true); // the soft bevel: outer ring lowered, inner raised
+    // ...and inside it the soft bevel: the outer ring lowered, the inner raised.
+    frame.lowered(true);
     frame.raised(false);
 }
