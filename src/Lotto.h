@@ -1,21 +1,21 @@
 #pragma once
-#include <QWidget>
+#include "TForm.h"
+#include "ui_Lotto.h"
 
-#include <memory>
-
-namespace Ui {
-class TForm1;
-}
-
-// The one main window.
-class TForm1 : public QWidget {
+// The main window, built from its form description Lotto.ui; every control
+// is a public member under its name there.
+class TForm1 : public TForm, public Ui::TForm1 {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit TForm1(QWidget* Owner = nullptr);
 
-private:
-    std::unique_ptr<Ui::TForm1> ui;
+public slots: // published: the form description binds the events to them by name
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void StartTread_ButtonClick(TObject* Sender);
+    void Tip_EditKeyPress(TObject* Sender, char& Key);
+    void Tip_EditChange(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void AutoTip_ButtonClick(TObject* Sender);
 };
 
 extern TForm1* Form1;

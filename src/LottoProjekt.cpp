@@ -1,12 +1,8 @@
 #include "Lotto.h"
-
-#include <QApplication>
+#include "LottoProjekt.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    Form1 = new TForm1;
-    Form1->show();
-    app.exec();
-    return 0;
+    TApplication application(argc, argv);
+    return runProject(Form1);
 }

@@ -1,0 +1,88 @@
+// The main window on a real X server (run under Xvfb): its client size, its
+// place, and the colours it really puts on the screen.
+#include "Lotto.h"
+#include "LottoTestMain.h"
+
+#include <QRegularExpression>
+#include <QScreen>
+#include <QWindow>
+
+#include <memory>
+
+class TestWindowX11 : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TForm1> form;
+
+    // The window's pixels as the X server holds them.
+    QImage screenShot() const { return form->screen()->grabWindow(form->winId()).toImage(); }
+
+    // The colour at a point of a control, in the control's coordinates.
+    static QColor colourAt(const QImage& shot, const QWidget* control, QPoint point)
+    {
+        return shot.pixelColor(control->mapTo(control->window(), point));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QTest::failOnWarning(QRegularExpression(".*"));
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void init() { QTest::failOnWarning(QRegularExpression(".*")); }
+    void cleanupTestCase() { form.reset(); }
+
+    void clientAreaAndPlace()
+    {
+        QCOMPARE(form->windowHandle()->geometry().size(), QSize(803, 542));
+        QCOMPARE(form->size(), QSize(803, 542));
+        const QRect desktop = form->screen()->virtualGeometry();
+        QCOMPARE(form->frameGeometry().topLeft(), TForm::desktopCentre(desktop, form->frameGeometry().size()));
+    }
+
+    void colours()
+    {
+        QImage shot;
+        QTRY_VERIFY((shot = screenShot(), colourAt(shot, form->AnzahlZiehungen, {10, 12}) == QColor(64, 0, 64)));
+        QCOMPARE(colourAt(shot, form->AnzahlZiehungen, {0, 0}), QColor(Qt::black)); // the border line
+        QCOMPARE(colourAt(shot, form->StatistikGewinnKlasse_8, {10, 12}), QColor(64, 0, 64));
+        QCOMPARE(colourAt(shot, form->GewinnZahl1_StaticText, {13, 12}), QColor(Qt::white));
+        QCOMPARE(colourAt(shot, form->SuperZahl_StaticText, {13, 12}), QColor(Qt::white));
+        QCOMPARE(colourAt(shot, form->StaticText5, {5, 5}), QColor(0, 255, 0));
+        QCOMPARE(colourAt(shot, form->StaticText9, {5, 28}), QColor(0, 255, 0));
+        const QColor face = form->palette().color(QPalette::Window);
+        QCOMPARE(colourAt(shot, form->StaticText10, {130, 18}), face); // transparent row label
+        // The tip box hides the panel's raised top edge: there the box goes on
+        // as above, and none of the edge's light shade shows.
+        const QColor panelEdge = shot.pixelColor(9, 300);
+        QCOMPARE(panelEdge, form->palette().color(QPalette::Light));
+        for (int y = 186; y <= 187; ++y) {
+            QCOMPARE(shot.pixelColor(400, y), shot.pixelColor(400, 183));
+            QVERIFY(shot.pixelColor(400, y) != panelEdge);
+        }
+    }
+
+    void countStandsFlushRight()
+    {
+        TStaticText* count = form->AnzahlZiehungen;
+        count->setText("18.446.744.073.709.551.615");
+        const QRect room = count->contentsRect();
+        const auto inked = [&](const QImage& shot, int x) {
+            for (int y = room.top(); y <= room.bottom(); ++y)
+                if (colourAt(shot, count, {x, y}) != QColor(64, 0, 64))
+                    return true;
+            return false;
+        };
+        QImage shot;
+        QTRY_VERIFY((shot = screenShot(), inked(shot, room.right() - 2)));
+        int leftmost = room.left();
+        while (leftmost < room.right() && !inked(shot, leftmost))
+            ++leftmost;
+        QVERIFY2(leftmost > room.left() + 5, qPrintable(QString::number(leftmost)));
+    }
+};
+
+LOTTO_TEST_MAIN(TestWindowX11)
+#include "test_window_x11.moc"
