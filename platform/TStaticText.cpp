@@ -100,6 +100,20 @@ void TStaticText::setText(const QString& text)
     if (text == text_)
         return;
     text_ = text;
+    textChanged();
+}
+
+void TStaticText::setText(QStringView text)
+{
+    if (text == text_)
+        return;
+    text_.resize(text.size()); // keeps the buffer when it is large enough
+    std::copy(text.begin(), text.end(), text_.begin());
+    textChanged();
+}
+
+void TStaticText::textChanged()
+{
     if (!repaintPending_) {
         repaintPending_ = true;
         TRepaintPacer::instance().schedule(this);

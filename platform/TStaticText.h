@@ -34,6 +34,7 @@ public:
 
     const QString& text() const { return text_; }
     void setText(const QString& text);
+    void setText(QStringView text); // allocates only when the text changes
     void setCaption(const QString& text) { setText(text); }
 
     Qt::Alignment Alignment() const { return alignment_; }
@@ -61,6 +62,7 @@ protected:
 
 private:
     friend class TRepaintPacer;
+    void textChanged();
     void frameChanged();
     int edgeWidth() const;
 

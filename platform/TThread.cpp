@@ -1,15 +1,21 @@
 #include "TThread.h"
 
+#include "Exception.h"
 #include "ThreadOs.h"
 #include "UiCallPort.h"
 
 #include <chrono>
 
-TThread::TThread(bool createSuspended) : suspended_(createSuspended), port_(new UiCallPort(*this))
+TThread::TThread(bool createSuspended) : suspended_(createSuspended)
 {
     // The thread exists from here on, waiting for its first resume, so that
     // its priority can be set before it runs anything.
-    std::thread(&TThread::threadMain, this).detach();
+    try {
+        port_ = new UiCallPort(*this);
+        std::thread(&TThread::threadMain, this).detach();
+    } catch (const std::exception& failure) {
+        throw Exception(QStringLiteral("Fehler beim Erzeugen des Thread: %1").arg(QString::fromLocal8Bit(failure.what())));
+    }
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return nativeIdKnown_; });
 }

@@ -94,5 +94,5 @@ private:
     std::atomic<bool> uiCallDone_{false};
     std::exception_ptr uiCallError_;
 
-    UiCallPort* port_; // never freed, like the thread
+    UiCallPort* port_ = nullptr; // never freed, like the thread
 };

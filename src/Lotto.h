@@ -2,6 +2,10 @@
 #include "TForm.h"
 #include "ui_Lotto.h"
 
+#include <cstdint>
+
+class MeineThreadKlasse;
+
 // The main window, built from its form description Lotto.ui; every control
 // is a public member under its name there.
 class TForm1 : public TForm, public Ui::TForm1 {
@@ -16,6 +20,22 @@ public slots: // published: the form description binds the events to them by nam
     void Tip_EditChange(TObject* Sender);
     void FormShow(TObject* Sender);
     void AutoTip_ButtonClick(TObject* Sender);
+
+public:
+    void EingabeBegrenzen(TEdit* edit);
+    void TipUebernehmen();
+
+private:
+    // The seven tip fields in field order: the six numbers, then the super number.
+    TEdit* tipField(int k) const;
 };
 
 extern TForm1* Form1;
+
+// The one worker, created when the window is first shown and never freed.
+extern MeineThreadKlasse* MeinThread;
+
+// The tip as the window holds it: entries 1 to 6 the numbers, 7 the super number.
+extern std::int32_t TipFeld[10];
+// True once a tip is accepted; the fields stay locked from then on.
+extern bool TipUebernommen;

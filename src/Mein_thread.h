@@ -1,4 +1,5 @@
 #pragma once
+#include "AnzeigeTexte.h"
 #include "LottoEngine.h"
 #include "TThread.h"
 
@@ -26,4 +27,11 @@ public:
 protected:
     ~MeineThreadKlasse() override = default; // never destroyed
     void Execute() override;
+
+private:
+    // The UI thread's working space for AnzeigeAktualisieren, kept so that a
+    // refresh allocates nothing; the worker thread never touches it.
+    AnzeigeTexte anzeige_;
+    NumberSeparators separators_;
+    bool separatorsRead_ = false;
 };

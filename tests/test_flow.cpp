@@ -1,0 +1,380 @@
+// The simulation driven through the window as a person would: keys into the
+// tip fields, pasted text, button clicks; the worker runs for real.
+#include "BoxRecorder.h"
+#include "Lotto.h"
+#include "LottoRandom.h"
+#include "LottoTestMain.h"
+#include "Mein_thread.h"
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+
+namespace {
+
+std::uint32_t clockSeconds_ = 0;
+std::uint32_t fixedClock() { return clockSeconds_; }
+
+// A displayed count back as a number, whatever the user's separators.
+std::uint64_t shownCount(const TStaticText* field)
+{
+    QString digits = field->text();
+    digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    bool ok = false;
+    const std::uint64_t value = digits.toULongLong(&ok);
+    return ok ? value : ~0ULL;
+}
+
+} // namespace
+
+class TestFlow : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<BoxRecorder> boxes;
+
+    TEdit* field(int k) const
+    {
+        TEdit* const fields[7] = {form->Tip1_Edit, form->Tip2_Edit, form->Tip3_Edit,        form->Tip4_Edit,
+                                  form->Tip5_Edit, form->Tip6_Edit, form->TipSuperZahl_Edit};
+        return fields[k - 1];
+    }
+    QStringList fieldTexts() const
+    {
+        QStringList texts;
+        for (int k = 1; k <= 7; ++k)
+            texts << field(k)->text();
+        return texts;
+    }
+    // One key press per character, as a keyboard of any layout sends it.
+    void type(int k, const QString& keys)
+    {
+        for (const QChar c : keys) {
+            QKeyEvent press(QEvent::KeyPress, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_unknown,
+                            Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field(k), &press);
+            QApplication::sendEvent(field(k), &release);
+        }
+    }
+    void typeTip(const QStringList& texts)
+    {
+        for (int k = 1; k <= texts.size(); ++k)
+            type(k, texts[k - 1]);
+    }
+    void paste(int k, const QString& text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        field(k)->setFocus();
+        QTest::keySequence(field(k), QKeySequence::Paste);
+    }
+    void press(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    std::vector<int> workerTip() const { return std::vector<int>(MeinThread->Tip + 1, MeinThread->Tip + 8); }
+
+    // What the window shows at rest must be one complete, counted draw.
+    void verifyConsistentDisplay()
+    {
+        std::vector<int> numbers;
+        for (TStaticText* f : {form->GewinnZahl1_StaticText, form->GewinnZahl2_StaticText, form->GewinnZahl3_StaticText,
+                               form->GewinnZahl4_StaticText, form->GewinnZahl5_StaticText, form->GewinnZahl6_StaticText})
+            numbers.push_back(f->text().toInt());
+        QVERIFY(std::is_sorted(numbers.begin(), numbers.end()));
+        QVERIFY(std::adjacent_find(numbers.begin(), numbers.end()) == numbers.end());
+        QVERIFY(numbers.front() >= 1 && numbers.back() <= 49);
+        const int zusatz = form->GewinnZusatzZahl_StaticText->text().toInt();
+        QVERIFY(zusatz >= 1 && zusatz <= 49);
+        QVERIFY(std::find(numbers.begin(), numbers.end(), zusatz) == numbers.end());
+        const QString super = form->SuperZahl_StaticText->text();
+        QVERIFY(super.size() == 1 && super[0].isDigit());
+
+        const std::uint64_t draws = shownCount(form->AnzahlZiehungen);
+        QCOMPARE(draws, MeinThread->Ziehungen);
+        TStaticText* const counts[8] = {
+            form->AnzahlGewinnKlasse_1_StaticText, form->AnzahlGewinnKlasse_2_StaticText,
+            form->AnzahlGewinnKlasse_3_StaticText, form->AnzahlGewinnKlasse_4_StaticText,
+            form->AnzahlGewinnKlasse_5_StaticText, form->AnzahlGewinnKlasse_6_StaticText,
+            form->AnzahlGewinnKlasse_7_StaticText, form->AnzahlGewinnKlasse_8_StaticText};
+        std::uint64_t treffer[9] = {};
+        for (int k = 1; k <= 8; ++k) {
+            treffer[k] = shownCount(counts[k - 1]);
+            QCOMPARE(treffer[k], MeinThread->Treffer[k]);
+        }
+        for (int k : {1, 3, 5, 7})
+            QVERIFY(treffer[k] <= treffer[k + 1]);
+        QVERIFY(treffer[2] + treffer[4] + treffer[6] + treffer[8] <= draws);
+    }
+
+private slots:
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(".*"));
+        TipUebernommen = false;
+        std::fill(std::begin(TipFeld), std::end(TipFeld), 0);
+        boxes = std::make_unique<BoxRecorder>();
+        form = std::make_unique<TForm1>();
+        Form1 = form.get();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(MeinThread && MeinThread->Suspended());
+    }
+    void cleanup()
+    {
+        setClockForTesting(nullptr);
+        TCloseAction action = caHide;
+        form->FormClose(form.get(), action); // leaves the worker at rest for good
+        Form1 = nullptr;
+        form.reset();
+        boxes.reset();
+    }
+
+    void oneSimulation()
+    {
+        typeTip({"49", "3", "17", "1", "22", "8", "5"});
+        press(form->StartTread_Button);
+        QCOMPARE(fieldTexts(), QStringList({"1", "3", "8", "17", "22", "49", "5"}));
+        QCOMPARE(form->Anzeige_StaticText->text(), QStringLiteral("Die Zahlen wurden übernomen!"));
+        QCOMPARE(workerTip(), (std::vector<int>{1, 3, 8, 17, 22, 49, 5}));
+        for (int k = 1; k <= 7; ++k)
+            QVERIFY(field(k)->isReadOnly());
+        QVERIFY(TipUebernommen);
+        QVERIFY(form->AutoTip_Button->isHidden());
+        QCOMPARE(form->Tip_GroupBox->title(), QStringLiteral("Tip"));
+        QCOMPARE(form->StartTread_Button->text(), QStringLiteral("Stop"));
+        QVERIFY(boxes->boxes.empty());
+
+        QTRY_VERIFY_WITH_TIMEOUT(shownCount(form->AnzahlZiehungen) >= 100000, 30000);
+        press(form->StartTread_Button);
+        QCOMPARE(form->StartTread_Button->text(), QStringLiteral("Start"));
+        verifyConsistentDisplay();
+        const std::uint64_t atRest = MeinThread->Ziehungen;
+        QTest::qWait(100);
+        QCOMPARE(MeinThread->Ziehungen, atRest);
+        verifyConsistentDisplay(); // a refresh pending at the stop shows the same state
+
+        press(form->StartTread_Button);
+        QCOMPARE(form->StartTread_Button->text(), QStringLiteral("Stop"));
+        QCOMPARE(fieldTexts(), QStringList({"1", "3", "8", "17", "22", "49", "5"})); // no second acceptance
+        QTRY_VERIFY_WITH_TIMEOUT(shownCount(form->AnzahlZiehungen) > atRest, 30000);
+        press(form->StartTread_Button);
+        verifyConsistentDisplay();
+        QVERIFY(MeinThread->Ziehungen > atRest); // counting went on from where it stood
+        QVERIFY(boxes->boxes.empty());
+    }
+
+    void acceptance_data()
+    {
+        QTest::addColumn<QStringList>("typed");   // typed into fields 1..7
+        QTest::addColumn<int>("pastedField");      // 0: nothing pasted
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QStringList>("fieldsAfter");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("box");          // the message box, if any
+        QTest::addColumn<int>("focusField");       // 0: don't care
+        QTest::addColumn<bool>("accepted");
+
+        QTest::newRow("repeated number") << QStringList{"10", "5", "9", "5", "7", "8", "3"} << 0 << ""
+                                         << QStringList{"5", "5", "7", "8", "9", "10", "3"}
+                                         << "Es sind Zahlen doppelt!" << "" << 0 << false;
+        QTest::newRow("empty fields: only the first reported")
+            << QStringList{"10", "5", "", "4", "", "8", "3"} << 0 << ""
+            << QStringList{"10", "5", "", "4", "", "8", "3"} << "" << "Im Eingabefeld 3 steht keine Zahl!" << 3 << false;
+        QTest::newRow("empty super number") << QStringList{"10", "5", "9", "4", "7", "8", ""} << 0 << ""
+                                            << QStringList{"10", "5", "9", "4", "7", "8", ""} << ""
+                                            << "Im Eingabefeld 7 steht keine Zahl!" << 7 << false;
+        QTest::newRow("super number equals a tip number") << QStringList{"10", "5", "9", "4", "7", "8", "7"} << 0 << ""
+                                                          << QStringList{"4", "5", "7", "8", "9", "10", "7"}
+                                                          << "Die Zahlen wurden übernomen!" << "" << 0 << true;
+        QTest::newRow("pasted -3 becomes 1") << QStringList{"", "5", "9", "4", "7", "8", "0"} << 1 << "-3"
+                                             << QStringList{"1", "4", "5", "7", "8", "9", "0"}
+                                             << "Die Zahlen wurden übernomen!" << "" << 0 << true;
+        QTest::newRow("pasted +7 is read as 7") << QStringList{"", "5", "9", "4", "1", "8", "2"} << 1 << "+7"
+                                                << QStringList{"1", "4", "5", "7", "8", "9", "2"}
+                                                << "Die Zahlen wurden übernomen!" << "" << 0 << true;
+        QTest::newRow("pasted $F is read as 15") << QStringList{"", "5", "9", "4", "1", "8", "2"} << 1 << "$F"
+                                                 << QStringList{"1", "4", "5", "8", "9", "15", "2"}
+                                                 << "Die Zahlen wurden übernomen!" << "" << 0 << true;
+        QTest::newRow("pasted ab is no number") << QStringList{"", "5", "9", "4", "1", "8", "2"} << 1 << "ab"
+                                                << QStringList{"ab", "5", "9", "4", "1", "8", "2"} << ""
+                                                << "Im Eingabefeld 1 steht keine Zahl!" << 1 << false;
+    }
+    void acceptance()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(int, pastedField);
+        QFETCH(QString, pasted);
+        QFETCH(QStringList, fieldsAfter);
+        QFETCH(QString, status);
+        QFETCH(QString, box);
+        QFETCH(int, focusField);
+        QFETCH(bool, accepted);
+
+        typeTip(typed);
+        if (pastedField) {
+            paste(pastedField, pasted);
+            QCoreApplication::processEvents(); // an error box comes once the loop runs again
+            if (pasted == "ab") {
+                QCOMPARE(boxes->boxes.size(), std::size_t(1));
+                QCOMPARE(boxes->boxes[0].text, QStringLiteral("'ab' ist kein gültiger Integerwert."));
+                QCOMPARE(boxes->boxes[0].icon, TMessageBox::Error);
+                boxes->boxes.clear();
+            }
+        }
+        press(form->StartTread_Button);
+
+        QCOMPARE(fieldTexts(), fieldsAfter);
+        QCOMPARE(form->Anzeige_StaticText->text(), status);
+        if (box.isEmpty()) {
+            QVERIFY(boxes->boxes.empty());
+        } else {
+            QCOMPARE(boxes->boxes.size(), std::size_t(1));
+            QCOMPARE(boxes->boxes[0].text, box);
+            QCOMPARE(boxes->boxes[0].icon, TMessageBox::NoIcon);
+        }
+        if (focusField)
+            QCOMPARE(QApplication::focusWidget(), field(focusField));
+        QCOMPARE(TipUebernommen, accepted);
+        for (int k = 1; k <= 7; ++k)
+            QCOMPARE(field(k)->isReadOnly(), accepted);
+        QCOMPARE(form->AutoTip_Button->isHidden(), accepted);
+        QCOMPARE(form->Tip_GroupBox->title(), accepted ? QStringLiteral("Tip") : QStringLiteral("Tip Eingeben"));
+        QCOMPARE(form->StartTread_Button->text(), accepted ? QStringLiteral("Stop") : QStringLiteral("Start"));
+        QCOMPARE(MeinThread->Suspended(), !accepted);
+        if (status == "Es sind Zahlen doppelt!")
+            QCOMPARE(workerTip(), std::vector<int>(7, 0));
+        if (!accepted)
+            QCOMPARE(MeinThread->Ziehungen, 0u); // nothing drawn
+        if (accepted)
+            press(form->StartTread_Button);
+    }
+
+    void typing_data()
+    {
+        QTest::addColumn<int>("fieldNo");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("0 becomes 1") << 1 << "0" << "1";
+        QTest::newRow("75 becomes 49") << 2 << "75" << "49";
+        QTest::newRow("50 becomes 49") << 3 << "50" << "49";
+        QTest::newRow("0 then 7 gives 17") << 3 << "07" << "17";
+        QTest::newRow("letters, blanks and signs dropped") << 4 << "a -+1.x2" << "12";
+        QTest::newRow("other scripts and symbols dropped") << 4 << QString::fromUtf8("ä٣€\u00a07") << "7";
+        QTest::newRow("at most two characters") << 5 << "123" << "12";
+        QTest::newRow("super number 0 is kept") << 7 << "0" << "0";
+        QTest::newRow("super number takes one digit") << 7 << "98" << "9";
+    }
+    void typing()
+    {
+        QFETCH(int, fieldNo);
+        QFETCH(QString, keys);
+        QFETCH(QString, expected);
+        type(fieldNo, keys);
+        QCOMPARE(field(fieldNo)->text(), expected);
+    }
+
+    void deletingEveryDigitLeavesTheFieldEmpty()
+    {
+        type(1, "7");
+        QTest::keyClick(field(1), Qt::Key_Backspace);
+        QCOMPARE(field(1)->text(), QString());
+        QVERIFY(boxes->boxes.empty());
+    }
+
+    void afterAConversionErrorEverythingStillWorks()
+    {
+        paste(2, "ab");
+        QTRY_COMPARE(boxes->boxes.size(), std::size_t(1));
+        QCOMPARE(field(2)->text(), QStringLiteral("ab"));
+        field(2)->clear();
+        type(2, "88");
+        QCOMPARE(field(2)->text(), QStringLiteral("49"));
+        press(form->AutoTip_Button);
+        QVERIFY(!field(1)->text().isEmpty());
+        press(form->StartTread_Button);
+        QVERIFY(TipUebernommen);
+        QCOMPARE(form->StartTread_Button->text(), QStringLiteral("Stop"));
+        press(form->StartTread_Button);
+        QCOMPARE(boxes->boxes.size(), std::size_t(1));
+    }
+
+    void autoTip_data()
+    {
+        QTest::addColumn<uint>("seconds");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("clock at 0") << 0u << QStringList{"4", "11", "21", "31", "39", "45", "2"};
+        QTest::newRow("clock at 1") << 1u << QStringList{"20", "21", "22", "26", "32", "41", "4"};
+    }
+    void autoTip()
+    {
+        QFETCH(uint, seconds);
+        QFETCH(QStringList, fields);
+        typeTip({"10", "5", "9", "5", "7", "8", "3"});
+        press(form->StartTread_Button); // leaves "Es sind Zahlen doppelt!"
+        clockSeconds_ = seconds;
+        setClockForTesting(&fixedClock);
+
+        press(form->AutoTip_Button);
+        QCOMPARE(fieldTexts(), fields);
+        std::vector<int> expected;
+        for (const QString& f : fields)
+            expected.push_back(f.toInt());
+        QCOMPARE(workerTip(), expected);
+        QCOMPARE(form->Anzeige_StaticText->text(), QStringLiteral("Es sind Zahlen doppelt!"));
+        QVERIFY(!TipUebernommen);
+        QVERIFY(!field(1)->isReadOnly());
+        QVERIFY(form->AutoTip_Button->isVisible());
+
+        press(form->StartTread_Button); // accepts exactly the tip shown
+        QCOMPARE(fieldTexts(), fields);
+        QCOMPARE(workerTip(), expected);
+        QCOMPARE(form->Anzeige_StaticText->text(), QStringLiteral("Die Zahlen wurden übernomen!"));
+        press(form->StartTread_Button);
+    }
+
+    void stopWhileTheWorkerWaitsForItsRefresh()
+    {
+        clockSeconds_ = 4711; // with this tip: no hit of class 1 to 3 in the first 100000 draws
+        setClockForTesting(&fixedClock);
+        typeTip({"1", "3", "8", "17", "22", "49", "5"});
+        press(form->StartTread_Button);
+        // Keep the UI thread away from its events so that the worker soon
+        // waits for a refresh that cannot run yet.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        QElapsedTimer clock;
+        clock.start();
+        press(form->StartTread_Button);
+        QVERIFY(clock.elapsed() < 1000);
+        QCOMPARE(form->StartTread_Button->text(), QStringLiteral("Start"));
+        verifyConsistentDisplay();
+        const QString shown = form->AnzahlZiehungen->text();
+        QCOMPARE(shownCount(form->AnzahlZiehungen) % 20000, 0u); // it rested in its refresh
+        form->AnzahlZiehungen->setText(QString());
+        QTRY_COMPARE(form->AnzahlZiehungen->text(), shown); // the pending refresh ran, same state
+        QTest::qWait(50);
+        verifyConsistentDisplay();
+    }
+
+    void sixRightPauseThenStopAndStart()
+    {
+        // With the clock at 0 the worker's first draw is 4 11 21 31 39 45,
+        // Superzahl 6, and every reseed repeats it.
+        clockSeconds_ = 0;
+        setClockForTesting(&fixedClock);
+        typeTip({"4", "11", "21", "31", "39", "45", "6"});
+        press(form->StartTread_Button);
+        QTRY_COMPARE(form->AnzahlGewinnKlasse_1_StaticText->text(), QStringLiteral("1"));
+        QCOMPARE(form->StatistikGewinnKlasse_1->text(), QStringLiteral("1  zu  1"));
+        QElapsedTimer clock;
+        clock.start();
+        press(form->StartTread_Button); // during the pause: at rest at once
+        QVERIFY(clock.elapsed() < 1000);
+        verifyConsistentDisplay();
+        QCOMPARE(MeinThread->Ziehungen, 1u);
+    }
+};
+
+LOTTO_TEST_MAIN(TestFlow)
+#include "test_flow.moc"
