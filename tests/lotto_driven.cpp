@@ -1,0 +1,79 @@
+// The program itself, run by its own entry, with a driver that brings it into
+// a given state as a person would and then closes the window:
+//   lotto_driven idle|running|stopped|refresh|pause
+// It prints "closing" just before it closes the window, so that a parent
+// process can time the end of the program from there.
+#include "Lotto.h"
+#include "LottoProjekt.h"
+#include "LottoRandom.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+std::uint32_t clockAtZero() { return 0; }
+
+void typeTip(const QStringList& tip)
+{
+    TEdit* const fields[7] = {Form1->Tip1_Edit, Form1->Tip2_Edit, Form1->Tip3_Edit,        Form1->Tip4_Edit,
+                              Form1->Tip5_Edit, Form1->Tip6_Edit, Form1->TipSuperZahl_Edit};
+    for (int k = 0; k < 7; ++k)
+        QTest::keyClicks(fields[k], tip[k]);
+}
+
+void pressStartStop()
+{
+    QTest::mouseClick(Form1->StartTread_Button, Qt::LeftButton);
+}
+
+bool drive(const QByteArray& state)
+{
+    if (state == "idle") {
+    } else if (state == "running" || state == "stopped") {
+        typeTip({"49", "3", "17", "1", "22", "8", "5"});
+        pressStartStop();
+        QTest::qWait(300);
+        if (state == "stopped")
+            pressStartStop();
+    } else if (state == "refresh") {
+        typeTip({"49", "3", "17", "1", "22", "8", "5"});
+        pressStartStop();
+        QTest::qWait(100);
+        // Away from the events, so that the worker now waits for its refresh.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } else if (state == "pause") {
+        // With the clock at 0 the first draw is 4 11 21 31 39 45, Superzahl 6:
+        // six right at once, then the worker's pause.
+        setClockForTesting(&clockAtZero);
+        typeTip({"4", "11", "21", "31", "39", "45", "6"});
+        pressStartStop();
+        if (!QTest::qWaitFor([] { return Form1->AnzahlGewinnKlasse_1_StaticText->text() == "1"; }, 5000))
+            return false;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const QByteArray state = argc > 1 ? QByteArray(argv[1]) : QByteArray("idle");
+    TApplication application(argc, argv);
+    QTimer::singleShot(0, [&] {
+        if (!drive(state)) {
+            std::fprintf(stderr, "lotto_driven: could not reach state %s\n", state.constData());
+            std::fflush(stderr);
+        }
+        std::printf("closing\n");
+        std::fflush(stdout);
+        Form1->close();
+    });
+    return runProject(Form1);
+}
