@@ -131,6 +131,59 @@ private slots:
         boxes.reset();
     }
 
+    // AnzeigeAktualisieren on states prepared in the worker at rest.
+    void refreshShowsThePreparedState()
+    {
+        MeineThreadKlasse& w = *MeinThread;
+        auto numbers = [this] {
+            return QStringList{form->GewinnZahl1_StaticText->text(), form->GewinnZahl2_StaticText->text(),
+                               form->GewinnZahl3_StaticText->text(), form->GewinnZahl4_StaticText->text(),
+                               form->GewinnZahl5_StaticText->text(), form->GewinnZahl6_StaticText->text()};
+        };
+        const QString none = QStringLiteral("Noch kein Statistik Möglich!");
+
+        // The all-zero state of a new worker: counts 0, no odds yet, and the
+        // number fields, for which no number is found, keep their texts.
+        form->GewinnZahl3_StaticText->setText(QStringLiteral("17"));
+        w.AnzeigeAktualisieren();
+        QCOMPARE(numbers(), QStringList({"", "", "17", "", "", ""}));
+        QCOMPARE(form->SuperZahl_StaticText->text(), QStringLiteral("0"));
+        QCOMPARE(form->GewinnZusatzZahl_StaticText->text(), QStringLiteral("0"));
+        QCOMPARE(form->AnzahlZiehungen->text(), QStringLiteral("0"));
+        for (int k = 1; k <= 8; ++k) {
+            QCOMPARE(form->findChild<TStaticText*>(QStringLiteral("AnzahlGewinnKlasse_%1_StaticText").arg(k))->text(),
+                     QStringLiteral("0"));
+            QCOMPARE(form->findChild<TStaticText*>(QStringLiteral("StatistikGewinnKlasse_%1").arg(k))->text(), none);
+        }
+
+        // The first draw of seed 0, drawn as 4 31 45 21 11 39, shows ascending;
+        // a first-draw jackpot: class 1 one in 1, class 2 too (its own count).
+        for (int n : {4, 31, 45, 21, 11, 39})
+            w.Gezogen[n] = 1;
+        w.ZusatzZahl = 8;
+        w.SuperZahl = 6;
+        w.Ziehungen = 1;
+        w.Treffer[1] = w.Treffer[2] = 1;
+        w.AnzeigeAktualisieren();
+        QCOMPARE(numbers(), QStringList({"4", "11", "21", "31", "39", "45"}));
+        QCOMPARE(form->GewinnZusatzZahl_StaticText->text(), QStringLiteral("8"));
+        QCOMPARE(form->SuperZahl_StaticText->text(), QStringLiteral("6"));
+        QCOMPARE(form->StatistikGewinnKlasse_1->text(), QStringLiteral("1  zu  1"));
+        QCOMPARE(form->StatistikGewinnKlasse_2->text(), QStringLiteral("1  zu  1"));
+        QCOMPARE(form->StatistikGewinnKlasse_4->text(), none);
+
+        // Odds divide by the row's own count, rounded down.
+        w.Ziehungen = 7;
+        w.Treffer[5] = 2;
+        w.Treffer[6] = 3;
+        w.AnzeigeAktualisieren();
+        QCOMPARE(form->AnzahlZiehungen->text(), QStringLiteral("7"));
+        QCOMPARE(form->AnzahlGewinnKlasse_5_StaticText->text(), QStringLiteral("2"));
+        QCOMPARE(form->StatistikGewinnKlasse_5->text(), QStringLiteral("1  zu  3"));
+        QCOMPARE(form->StatistikGewinnKlasse_6->text(), QStringLiteral("1  zu  2"));
+        w.Zuruecksetzen();
+    }
+
     void oneSimulation()
     {
         typeTip({"49", "3", "17", "1", "22", "8", "5"});
