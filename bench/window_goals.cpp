@@ -1,0 +1,118 @@
+// Measures what the window costs the simulation, on the platform it runs on
+// (a real X server under xvfb-run for the figures that count):
+//   window_goals [seconds-per-round]
+// prints one line of key=value figures:
+//   engine       draws/s of the bare engine (the worker's loop without window)
+//   window       draws/s of the worker with the window shown, refreshed every
+//                20000 draws and on every hit of classes 1 to 3
+//   stop_p99_us  99th percentile of a Stop press, click to worker at rest
+//   peak_rss_kib the process's peak resident memory
+// The pause after six right numbers is set to 0 in both loops: with it, the
+// rate would measure the pause, not the drawing.
+#include "Lotto.h"
+#include "LottoEngine.h"
+#include "Mein_thread.h"
+#include "TApplication.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <vector>
+
+#include <sys/resource.h>
+
+namespace {
+
+constexpr std::int32_t Tip[8] = {0, 1, 3, 8, 17, 22, 49, 5};
+
+// The worker's loop without the window: the same engine, reseeding after six right.
+double bareEngineRate(double seconds)
+{
+    LottoEngine engine;
+    std::copy(std::begin(Tip), std::end(Tip), engine.Tip);
+    seedThreadRandomFromClock();
+    const std::atomic<bool> never{false};
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.nsecsElapsed() < qint64(seconds * 1e9)) {
+        const LottoEngine::Event event = engine.drawUntilEvent(threadRandom(), never);
+        if (event.klasse == 1 || event.klasse == 2)
+            seedThreadRandomFromClock();
+    }
+    return double(engine.Ziehungen) / (double(clock.nsecsElapsed()) / 1e9);
+}
+
+void press(QPushButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Draws per second while the window runs the worker for `seconds`.
+double windowRate(double seconds)
+{
+    const std::uint64_t before = MeinThread->Ziehungen; // at rest
+    QElapsedTimer clock;
+    clock.start();
+    press(Form1->StartTread_Button);
+    QTest::qWait(int(seconds * 1000));
+    press(Form1->StartTread_Button);
+    const double elapsed = double(clock.nsecsElapsed()) / 1e9;
+    return double(MeinThread->Ziehungen - before) / elapsed;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
+    TApplication application(argc, argv);
+    TForm1 form;
+    Form1 = &form;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form) || !MeinThread) {
+        std::fprintf(stderr, "window_goals: the window did not show\n");
+        return 1;
+    }
+    MeinThread->pauseAfterSixRightMs = 0;
+    const char* digits[7] = {"1", "3", "8", "17", "22", "49", "5"};
+    TEdit* const fields[7] = {form.Tip1_Edit, form.Tip2_Edit, form.Tip3_Edit,        form.Tip4_Edit,
+                              form.Tip5_Edit, form.Tip6_Edit, form.TipSuperZahl_Edit};
+    for (int k = 0; k < 7; ++k)
+        QTest::keyClicks(fields[k], digits[k]);
+    press(form.StartTread_Button); // accepts the tip and starts
+    QTest::qWait(200);
+    press(form.StartTread_Button);
+
+    // Interleaved rounds, so that a passing load on the machine hits both alike.
+    std::vector<double> engine, window;
+    for (int round = 0; round < 3; ++round) {
+        engine.push_back(bareEngineRate(seconds));
+        window.push_back(windowRate(seconds));
+    }
+
+    std::vector<double> stops;
+    for (int i = 0; i < 1000; ++i) {
+        press(form.StartTread_Button);
+        QTest::qWait(1 + i % 7);
+        QElapsedTimer clock;
+        clock.start();
+        press(form.StartTread_Button); // returns once the worker is at rest
+        stops.push_back(double(clock.nsecsElapsed()) / 1e3);
+    }
+    std::sort(stops.begin(), stops.end());
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("engine=%.0f window=%.0f stop_p99_us=%.1f stop_max_us=%.1f peak_rss_kib=%ld\n", median(engine),
+                median(window), stops[stops.size() * 99 / 100], stops.back(), usage.ru_maxrss);
+    return 0;
+}
