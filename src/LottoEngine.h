@@ -40,6 +40,14 @@ struct LottoEngine {
     // Draws, counts and classifies until the caller has something to do: a
     // draw of class 1 to 3, a draw count at a multiple of RefreshInterval, the
     // draw count reaching `until`, or `halt` set before a draw.
+    // The worker's inner loop: the draw kept in a bit mask and registers, the
+    // fields written only on return, bit for bit what drawUntilEventStepByStep
+    // leaves.
     Event drawUntilEvent(LottoRandom& random, const std::atomic<bool>& halt,
                          std::uint64_t until = UINT64_MAX);
+
+    // The same loop made of the member routines above, one value and one flag
+    // at a time: the reference that drawUntilEvent must equal and outrun.
+    Event drawUntilEventStepByStep(LottoRandom& random, const std::atomic<bool>& halt,
+                                   std::uint64_t until = UINT64_MAX);
 };
