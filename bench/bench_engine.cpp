@@ -61,7 +61,7 @@ BENCHMARK_CAPTURE(drawLoop, StepByStep, &LottoEngine::drawUntilEventStepByStep)-
 
 int main(int argc, char** argv)
 {
-    //checkSameCounters();
+    checkSameCounters();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

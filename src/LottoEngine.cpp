@@ -1,6 +1,7 @@
 #include "LottoEngine.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 std::int32_t lotteryNumber(std::int32_t value)
@@ -84,89 +85,157 @@ LottoEngine::Event LottoEngine::drawUntilEventStepByStep(LottoRandom& random, co
 
 namespace {
 
-// A draw held in registers: the six numbers as bits 1..49 of a mask.
+// A draw held in registers. Number n is bit n - 1 of a mask.
 struct Draw {
-    std::uint64_t mask;
-    std::int32_t zusatz;
+    std::uint64_t mask;   // the six numbers
+    std::uint64_t zusatz; // the Zusatzzahl
     std::int32_t super;
-    std::int32_t right; // tip entries among the six numbers
 };
 
-// How many tip entries 1..6 name each number. Summed over the drawn numbers it
-// is the count of right numbers even for a tip with zeros or repeats, and a
-// Zusatzzahl (never drawn) marks the tip exactly when its entry is non-zero.
-struct TipCount {
-    std::uint8_t n[64] = {};
-    explicit TipCount(const std::int32_t* tip)
-    {
-        for (int i = 1; i <= 6; ++i)
-            if (tip[i] >= 1 && tip[i] <= 49)
-                ++n[tip[i]];
-    }
+// The draw follows 2 S instead of the state S: 2 S(n+k) = A^k 2 S(n) + 2 C(k)
+// modulo 2^64, and bits 33 to 63 of 2 S are the value, one shift without a
+// mask. The top bit of S that the doubling drops never reaches a value; the
+// caller recomputes the state from the number of values taken.
+struct Doubled {
+    std::uint64_t mul;
+    std::uint64_t add;
+    constexpr std::uint64_t operator()(std::uint64_t twiceState) const { return twiceState * mul + add; }
 };
-
-constexpr LottoRandom::Jump ahead[9] = {
-    LottoRandom::jump(0), LottoRandom::jump(1), LottoRandom::jump(2),
-    LottoRandom::jump(3), LottoRandom::jump(4), LottoRandom::jump(5),
-    LottoRandom::jump(6), LottoRandom::jump(7), LottoRandom::jump(8),
-};
-
-std::uint32_t numberOf(std::uint64_t state)
+constexpr Doubled doubled(unsigned k)
 {
-    return static_cast<std::uint32_t>(LottoRandom::valueOf(state)) % 49u + 1u;
+    const LottoRandom::Jump j = LottoRandom::jump(k);
+    return {j.mul, j.add * 2u};
+}
+constexpr Doubled ahead[11] = {
+    doubled(0), doubled(1), doubled(2), doubled(3), doubled(4), doubled(5),
+    doubled(6), doubled(7), doubled(8), doubled(9), doubled(10),
+};
+constexpr std::uint32_t valueOf(std::uint64_t twiceState)
+{
+    return static_cast<std::uint32_t>(twiceState >> 33);
 }
 
-// The draw one value at a time, for the draws with a retry.
-[[gnu::noinline]] Draw drawStepByStep(std::uint64_t& state, const TipCount& tip)
+std::uint64_t bitOf(std::uint64_t twiceState)
 {
-    LottoRandom random{state};
-    Draw d{0, 0, 0, 0};
+    return std::uint64_t(1) << (valueOf(twiceState) % 49u);
+}
+
+// std::popcount is a library call unless the build may assume the popcnt
+// instruction; the plain bit arithmetic is quicker than that call.
+int countBits(std::uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555u);
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<int>((x * 0x0101010101010101u) >> 56);
+}
+
+// a when c, else b. Written as arithmetic because the compiler turns a
+// conditional into a branch, which would guess wrong for a third of all draws.
+std::uint64_t pick(bool c, std::uint64_t a, std::uint64_t b)
+{
+    return b ^ ((a ^ b) & (std::uint64_t(0) - c));
+}
+
+unsigned hit(std::uint64_t a, std::uint64_t b)
+{
+    return (a & b) != 0;
+}
+unsigned miss(std::uint64_t a, std::uint64_t b)
+{
+    return (a & b) == 0;
+}
+
+// The draw one value at a time, for the few draws with more than two retries.
+[[gnu::noinline]] Draw drawStepByStep(std::uint64_t& twiceState, std::uint64_t& values)
+{
+    std::uint64_t t = twiceState;
+    const auto next = [&] {
+        t = ahead[1](t);
+        ++values;
+        return t;
+    };
+    Draw d{0, 0, 0};
     for (int found = 0; found < 6;) {
-        const std::uint32_t n = lotteryNumber(random.next());
-        if (!(d.mask >> n & 1u)) {
-            d.mask |= std::uint64_t(1) << n;
-            d.right += tip.n[n];
-            ++found;
-        }
+        const std::uint64_t bit = bitOf(next());
+        found += (d.mask & bit) == 0;
+        d.mask |= bit;
     }
     do
-        d.zusatz = lotteryNumber(random.next());
-    while (d.mask >> d.zusatz & 1u);
-    d.super = random.next() % 10;
-    state = random.state;
+        d.zusatz = bitOf(next());
+    while (d.mask & d.zusatz);
+    d.super = static_cast<std::int32_t>(valueOf(next()) % 10u);
+    twiceState = t;
     return d;
 }
 
-// The common draw takes exactly eight values: six different numbers, a
-// Zusatzzahl apart from them and the super number. All eight come from the
-// state by independent multiplies, and only a repeat sends the draw back to
-// the step-by-step path, which starts again from the same state.
-inline Draw drawOnce(std::uint64_t& state, const TipCount& tip)
+// A draw takes eight values when nothing repeats, one more for every retry.
+// Up to two retries, 98 draws in 100, it is worked out without a branch:
+// the nine numbers and three states it may need come from the state by
+// independent multiplies, and masks tell which of them the draw takes. The
+// next draw waits for that choice, so it is kept shallow.
+inline Draw drawOnce(std::uint64_t& twiceState, std::uint64_t& values)
 {
-    const std::uint64_t s = state;
-    std::uint32_t n[7];
-#pragma GCC unroll 7
-    for (int k = 0; k < 7; ++k)
-        n[k] = numberOf(ahead[k + 1](s));
-    std::uint64_t mask = 0, repeat = 0;
-#pragma GCC unroll 6
-    for (int k = 0; k < 6; ++k) {
-        const std::uint64_t bit = std::uint64_t(1) << n[k];
-        repeat |= mask & bit;
-        mask |= bit;
-    }
-    repeat |= mask >> n[6] & 1u;
-    if (repeat) [[unlikely]]
-        return drawStepByStep(state, tip);
-    const std::uint64_t last = ahead[8](s);
-    state = last;
-    const std::int32_t right = tip.n[n[0]] + tip.n[n[1]] + tip.n[n[2]] + tip.n[n[3]] + tip.n[n[4]] + tip.n[n[5]];
-    return {mask, static_cast<std::int32_t>(n[6]), LottoRandom::valueOf(last) % 10, right};
+    const std::uint64_t s = twiceState;
+    std::uint64_t b[10];
+#pragma GCC unroll 9
+    for (int j = 1; j <= 9; ++j)
+        b[j] = bitOf(ahead[j](s));
+
+    // The numbers drawn after value j.
+    const std::uint64_t p2 = b[1] | b[2];
+    const std::uint64_t p3 = p2 | b[3];
+    const std::uint64_t p4 = p2 | (b[3] | b[4]);
+    const std::uint64_t p5 = p4 | b[5];
+    const std::uint64_t p6 = p4 | (b[5] | b[6]);
+    const std::uint64_t p7 = p6 | b[7];
+    const std::uint64_t p8 = p6 | (b[7] | b[8]);
+
+    // Values among the first six that repeat a number push the end of the six
+    // numbers to value 7 or 8.
+    const unsigned repeats6 = (hit(b[1], b[2]) + hit(p2, b[3])) + (hit(p3, b[4]) + hit(p4, b[5])) + hit(p5, b[6]);
+    const unsigned repeats7 = repeats6 + hit(p6, b[7]);
+    const unsigned repeats8 = repeats7 + hit(p7, b[8]);
+    const unsigned late = unsigned(repeats6 > 0) + unsigned(repeats7 > 1);
+    const std::uint64_t mask = pick(late == 0, p6, pick(late == 1, p7, p8));
+
+    // The Zusatzzahl is the first later value whose number is not drawn:
+    // bit i of `free` stands for value 7 + i, for each end of the six.
+    const unsigned free = ((miss(p6, b[7]) | miss(p6, b[8]) << 1 | miss(p6, b[9]) << 2)
+                           | (miss(p7, b[8]) << 1 | miss(p7, b[9]) << 2) << 4
+                           | (miss(p8, b[9]) << 2) << 8)
+                              >> (4 * late)
+                          & 15u;
+    const int retries = std::countr_zero(free | 8u);
+    if (repeats8 > 2 || retries > 2) [[unlikely]]
+        return drawStepByStep(twiceState, values);
+
+    const std::uint64_t last = pick(retries == 0, ahead[8](s), pick(retries == 1, ahead[9](s), ahead[10](s)));
+    twiceState = last;
+    values += 8 + retries;
+    const std::uint64_t zusatz = pick(retries == 0, b[7], pick(retries == 1, b[8], b[9]));
+    return {mask, zusatz, static_cast<std::int32_t>(valueOf(last) % 10u)};
 }
 
 // Class by right numbers and one flag: for six right the super number missed,
 // otherwise the Zusatzzahl on the tip.
 constexpr std::int8_t klasseOf[14] = {0, 0, 0, 0, 0, 0, 8, 7, 6, 5, 4, 3, 1, 2};
+
+// The tip as a mask; false when a number stands on it twice, which only the
+// step-by-step classification counts right. Entries outside 1..49 never match.
+bool tipMaskOf(const std::int32_t* tip, std::uint64_t& mask)
+{
+    mask = 0;
+    for (int i = 1; i <= 6; ++i) {
+        if (tip[i] < 1 || tip[i] > 49)
+            continue;
+        const std::uint64_t bit = std::uint64_t(1) << (tip[i] - 1);
+        if (mask & bit)
+            return false;
+        mask |= bit;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -176,20 +245,24 @@ LottoEngine::Event LottoEngine::drawUntilEvent(LottoRandom& random, const std::a
     if (halt.load(std::memory_order_relaxed) || Ziehungen >= until)
         return {true, GewinnKlasse};
 
-    const TipCount tip(Tip);
+    std::uint64_t tipMask;
+    if (!tipMaskOf(Tip, tipMask))
+        return drawUntilEventStepByStep(random, halt, until);
     const std::int32_t tipSuper = Tip[7];
     std::uint64_t left = std::min(RefreshInterval - Ziehungen % RefreshInterval, until - Ziehungen);
     std::uint64_t perKlasse[9] = {};
-    std::uint64_t state = random.state;
+    std::uint64_t twiceState = random.state * 2u;
+    std::uint64_t values = 0;
     std::uint64_t drawn = 0;
     Draw d;
     std::int32_t k;
     bool halted = false;
     for (;;) {
-        d = drawOnce(state, tip);
+        d = drawOnce(twiceState, values);
         ++drawn;
-        const bool flag = d.right == 6 ? d.super != tipSuper : tip.n[d.zusatz] != 0;
-        k = klasseOf[2 * d.right + flag];
+        const int right = countBits(d.mask & tipMask);
+        const bool flag = right == 6 ? d.super != tipSuper : (d.zusatz & tipMask) != 0;
+        k = klasseOf[2 * right + flag];
         ++perKlasse[k];
         if (static_cast<unsigned>(k - 1) < 3u || --left == 0)
             break;
@@ -200,11 +273,12 @@ LottoEngine::Event LottoEngine::drawUntilEvent(LottoRandom& random, const std::a
     }
 
     // Leave every field as the step-by-step loop would have.
-    random.state = state;
+    random.state = LottoRandom::jump(values)(random.state);
     Ziehungen += drawn;
-    for (int n = 0; n < 60; ++n)
-        Gezogen[n] = static_cast<std::int32_t>(d.mask >> n & 1u);
-    ZusatzZahl = d.zusatz;
+    Gezogen[0] = 0;
+    for (int n = 1; n < 60; ++n)
+        Gezogen[n] = static_cast<std::int32_t>(d.mask >> (n - 1) & 1u);
+    ZusatzZahl = std::countr_zero(d.zusatz) + 1;
     SuperZahl = d.super;
     GewinnKlasse = k;
     for (int odd = 1; odd < 9; odd += 2) {

@@ -26,12 +26,15 @@ struct LottoRandom {
         std::uint64_t add = 0;
         constexpr std::uint64_t operator()(std::uint64_t s) const { return s * mul + add; }
     };
-    static constexpr Jump jump(unsigned k)
+    static constexpr Jump jump(std::uint64_t k)
     {
-        Jump j;
-        for (unsigned i = 0; i < k; ++i)
-            j = {j.mul * Multiplier, j.add * Multiplier + 1u};
-        return j;
+        Jump result, step{Multiplier, 1u};
+        for (; k != 0; k >>= 1) {
+            if (k & 1u)
+                result = {result.mul * step.mul, result.add * step.mul + step.add};
+            step = {step.mul * step.mul, step.add * step.mul + step.add};
+        }
+        return result;
     }
 
     void seed(std::uint32_t s) { state = stateForSeed(s); }
