@@ -85,11 +85,12 @@ LottoEngine::Event LottoEngine::drawUntilEventStepByStep(LottoRandom& random, co
 
 namespace {
 
-// A draw held in registers. Number n is bit n - 1 of a mask.
+// A draw held in registers. Number n is bit n - 1 of a mask. The super
+// number is the value of the state the draw leaves; it is read only when it
+// counts, for six right numbers.
 struct Draw {
     std::uint64_t mask;   // the six numbers
     std::uint64_t zusatz; // the Zusatzzahl
-    std::int32_t super;
 };
 
 // The draw follows 2 S instead of the state S: 2 S(n+k) = A^k 2 S(n) + 2 C(k)
@@ -115,19 +116,31 @@ constexpr std::uint32_t valueOf(std::uint64_t twiceState)
     return static_cast<std::uint32_t>(twiceState >> 33);
 }
 
+constexpr std::uint32_t superOf(std::uint64_t twiceState)
+{
+    return valueOf(twiceState) % 10u;
+}
+
 std::uint64_t bitOf(std::uint64_t twiceState)
 {
     return std::uint64_t(1) << (valueOf(twiceState) % 49u);
 }
 
 // std::popcount is a library call unless the build may assume the popcnt
-// instruction; the plain bit arithmetic is quicker than that call.
-int countBits(std::uint64_t x)
+// instruction. With at most 15 bits set, the nibble sums never carry.
+int countFewBits(std::uint64_t x)
 {
     x = x - ((x >> 1) & 0x5555555555555555u);
     x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-    return static_cast<int>((x * 0x0101010101010101u) >> 56);
+    return static_cast<int>((x * 0x1111111111111111u) >> 60);
+}
+
+// Cheaper than counting them, and nine draws in ten have at most two right.
+bool hasMoreThanTwoBits(std::uint64_t x)
+{
+    x &= x - 1;
+    x &= x - 1;
+    return x != 0;
 }
 
 // a when c, else b. Written as arithmetic because the compiler turns a
@@ -155,7 +168,7 @@ unsigned miss(std::uint64_t a, std::uint64_t b)
         ++values;
         return t;
     };
-    Draw d{0, 0, 0};
+    Draw d{0, 0};
     for (int found = 0; found < 6;) {
         const std::uint64_t bit = bitOf(next());
         found += (d.mask & bit) == 0;
@@ -164,8 +177,7 @@ unsigned miss(std::uint64_t a, std::uint64_t b)
     do
         d.zusatz = bitOf(next());
     while (d.mask & d.zusatz);
-    d.super = static_cast<std::int32_t>(valueOf(next()) % 10u);
-    twiceState = t;
+    twiceState = next();
     return d;
 }
 
@@ -173,7 +185,7 @@ unsigned miss(std::uint64_t a, std::uint64_t b)
 // Up to two retries, 98 draws in 100, it is worked out without a branch:
 // the nine numbers and three states it may need come from the state by
 // independent multiplies, and masks tell which of them the draw takes. The
-// next draw waits for that choice, so it is kept shallow.
+// next draw waits for that choice, so its steps run side by side.
 inline Draw drawOnce(std::uint64_t& twiceState, std::uint64_t& values)
 {
     const std::uint64_t s = twiceState;
@@ -182,7 +194,7 @@ inline Draw drawOnce(std::uint64_t& twiceState, std::uint64_t& values)
     for (int j = 1; j <= 9; ++j)
         b[j] = bitOf(ahead[j](s));
 
-    // The numbers drawn after value j.
+    // The numbers drawn up to value j.
     const std::uint64_t p2 = b[1] | b[2];
     const std::uint64_t p3 = p2 | b[3];
     const std::uint64_t p4 = p2 | (b[3] | b[4]);
@@ -191,30 +203,26 @@ inline Draw drawOnce(std::uint64_t& twiceState, std::uint64_t& values)
     const std::uint64_t p7 = p6 | b[7];
     const std::uint64_t p8 = p6 | (b[7] | b[8]);
 
-    // Values among the first six that repeat a number push the end of the six
-    // numbers to value 7 or 8.
+    // Each value among the first six that repeats a number pushes the sixth
+    // number one value on, to value 6 + late.
     const unsigned repeats6 = (hit(b[1], b[2]) + hit(p2, b[3])) + (hit(p3, b[4]) + hit(p4, b[5])) + hit(p5, b[6]);
     const unsigned repeats7 = repeats6 + hit(p6, b[7]);
     const unsigned repeats8 = repeats7 + hit(p7, b[8]);
     const unsigned late = unsigned(repeats6 > 0) + unsigned(repeats7 > 1);
-    const std::uint64_t mask = pick(late == 0, p6, pick(late == 1, p7, p8));
 
-    // The Zusatzzahl is the first later value whose number is not drawn:
-    // bit i of `free` stands for value 7 + i, for each end of the six.
-    const unsigned free = ((miss(p6, b[7]) | miss(p6, b[8]) << 1 | miss(p6, b[9]) << 2)
-                           | (miss(p7, b[8]) << 1 | miss(p7, b[9]) << 2) << 4
-                           | (miss(p8, b[9]) << 2) << 8)
-                              >> (4 * late)
-                          & 15u;
-    const int retries = std::countr_zero(free | 8u);
+    // The Zusatzzahl is the first value after the sixth number whose number
+    // is not drawn: bit i of `free` stands for value 7 + i, worked out for
+    // every end of the six numbers at once.
+    const unsigned freeFor = (miss(p6, b[7]) | miss(p6, b[8]) << 1 | miss(p6, b[9]) << 2)
+                             | (miss(p7, b[8]) << 1 | miss(p7, b[9]) << 2) << 4 | (miss(p8, b[9]) << 2) << 8;
+    const unsigned free = (freeFor >> (4 * late) & 15u) | 8u;
+    const int retries = std::countr_zero(free);
     if (repeats8 > 2 || retries > 2) [[unlikely]]
         return drawStepByStep(twiceState, values);
 
-    const std::uint64_t last = pick(retries == 0, ahead[8](s), pick(retries == 1, ahead[9](s), ahead[10](s)));
-    twiceState = last;
+    twiceState = pick(retries == 0, ahead[8](s), pick(retries == 1, ahead[9](s), ahead[10](s)));
     values += 8 + retries;
-    const std::uint64_t zusatz = pick(retries == 0, b[7], pick(retries == 1, b[8], b[9]));
-    return {mask, zusatz, static_cast<std::int32_t>(valueOf(last) % 10u)};
+    return {pick(late == 0, p6, pick(late == 1, p7, p8)), pick(retries == 0, b[7], pick(retries == 1, b[8], b[9]))};
 }
 
 // Class by right numbers and one flag: for six right the super number missed,
@@ -260,11 +268,17 @@ LottoEngine::Event LottoEngine::drawUntilEvent(LottoRandom& random, const std::a
     for (;;) {
         d = drawOnce(twiceState, values);
         ++drawn;
-        const int right = countBits(d.mask & tipMask);
-        const bool flag = right == 6 ? d.super != tipSuper : (d.zusatz & tipMask) != 0;
-        k = klasseOf[2 * right + flag];
-        ++perKlasse[k];
-        if (static_cast<unsigned>(k - 1) < 3u || --left == 0)
+        k = 0;
+        if (const std::uint64_t right = d.mask & tipMask; hasMoreThanTwoBits(right)) [[unlikely]] {
+            const int count = countFewBits(right);
+            const bool flag = count == 6 ? static_cast<std::int32_t>(superOf(twiceState)) != tipSuper
+                                         : (d.zusatz & tipMask) != 0;
+            k = klasseOf[2 * count + flag];
+            ++perKlasse[k];
+            if (k <= 3)
+                break;
+        }
+        if (--left == 0)
             break;
         if (halt.load(std::memory_order_relaxed)) {
             halted = true;
@@ -279,7 +293,7 @@ LottoEngine::Event LottoEngine::drawUntilEvent(LottoRandom& random, const std::a
     for (int n = 1; n < 60; ++n)
         Gezogen[n] = static_cast<std::int32_t>(d.mask >> (n - 1) & 1u);
     ZusatzZahl = std::countr_zero(d.zusatz) + 1;
-    SuperZahl = d.super;
+    SuperZahl = static_cast<std::int32_t>(superOf(twiceState));
     GewinnKlasse = k;
     for (int odd = 1; odd < 9; odd += 2) {
         Treffer[odd] += perKlasse[odd];
