@@ -6,6 +6,30 @@
 #include <atomic>
 #include <cstdlib>
 #include <iostream>
+#include <new>
+
+// Every allocation of the process is counted, to show that the engine makes
+// none while it draws.
+namespace {
+std::atomic<std::uint64_t> allocations{0};
+}
+
+// Not inlined, or the compiler pairs the malloc it sees with a delete and warns.
+[[gnu::noinline]] void* operator new(std::size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -30,11 +54,16 @@ const std::atomic<bool> never{false};
 void drawLoop(benchmark::State& state, Loop loop)
 {
     Run run;
-    for (auto _ : state)
+    std::uint64_t allocated = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = allocations.load(std::memory_order_relaxed);
         (run.engine.*loop)(run.random, never, UINT64_MAX);
+        allocated += allocations.load(std::memory_order_relaxed) - before;
+    }
     benchmark::DoNotOptimize(run.engine.Treffer);
-    state.counters["draws/s"] = benchmark::Counter(static_cast<double>(run.engine.Ziehungen),
-                                                   benchmark::Counter::kIsRate);
+    const auto draws = static_cast<double>(run.engine.Ziehungen);
+    state.counters["draws/s"] = benchmark::Counter(draws, benchmark::Counter::kIsRate);
+    state.counters["allocs/draw"] = static_cast<double>(allocated) / draws;
 }
 
 // Both loops over the same stream must agree, or the comparison means nothing.
@@ -49,13 +78,15 @@ void checkSameCounters()
     if (!std::equal(std::begin(fast.engine.Treffer), std::end(fast.engine.Treffer),
                     std::begin(reference.engine.Treffer))
         || fast.random.state != reference.random.state) {
-        std::cerr << "bench_engine: the fast engine and the reference disagree\n";
+        std::cerr << "bench_engine: the fast engine and the step-by-step reference disagree\n";
         std::exit(1);
     }
 }
 
 } // namespace
 
+// The engine against the straightforward loop of the same algorithm, one
+// value and one flag at a time, on the same seed and tip.
 BENCHMARK_CAPTURE(drawLoop, Engine, &LottoEngine::drawUntilEvent)->MinTime(1.0);
 BENCHMARK_CAPTURE(drawLoop, StepByStep, &LottoEngine::drawUntilEventStepByStep)->MinTime(1.0);
 
