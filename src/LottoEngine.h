@@ -39,10 +39,9 @@ struct LottoEngine {
 
     // Draws, counts and classifies until the caller has something to do: a
     // draw of class 1 to 3, a draw count at a multiple of RefreshInterval, the
-    // draw count reaching `until`, or `halt` set before a draw.
-    // The worker's inner loop: the draw kept in a bit mask and registers, the
-    // fields written only on return, bit for bit what drawUntilEventStepByStep
-    // leaves.
+    // draw count reaching `until`, or `halt` set before a draw. The worker's
+    // inner loop: it keeps the draw in bit masks and registers and writes the
+    // fields only on return, bit for bit what drawUntilEventStepByStep leaves.
     Event drawUntilEvent(LottoRandom& random, const std::atomic<bool>& halt,
                          std::uint64_t until = UINT64_MAX);
 

@@ -20,17 +20,12 @@ struct Draw {
 // modulo 2^64, and bits 33 to 63 of 2 S are the value, one shift without a
 // mask. The top bit of S that the doubling drops never reaches a value; the
 // caller recomputes the state from the number of values taken.
-struct Doubled {
-    std::uint64_t mul;
-    std::uint64_t add;
-    constexpr std::uint64_t operator()(std::uint64_t twiceState) const { return twiceState * mul + add; }
-};
-constexpr Doubled doubled(unsigned k)
+constexpr LottoRandom::Jump doubled(unsigned k)
 {
     const LottoRandom::Jump j = LottoRandom::jump(k);
     return {j.mul, j.add * 2u};
 }
-constexpr Doubled ahead[11] = {
+constexpr LottoRandom::Jump ahead[11] = {
     doubled(0), doubled(1), doubled(2), doubled(3), doubled(4), doubled(5),
     doubled(6), doubled(7), doubled(8), doubled(9), doubled(10),
 };
