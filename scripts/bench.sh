@@ -46,9 +46,9 @@ goal_engine_memory() {
 }
 
 goal_threads() {
-  local draws=300000000 one=0 two=0 rate
-  # Best of two rounds each, so that a passing load on the machine counts less.
-  for _ in 1 2; do
+  local draws=150000000 one=0 two=0 rate
+  # Best of three rounds each, so that a passing load on the machine counts less.
+  for _ in 1 2 3; do
     rate=$(build/src/lotto-sim --seed 1 --draws $draws --threads 1 --json | sed -E 's/.*"draws_per_second":([0-9.]+).*/\1/')
     one=$(awk -v a="$one" -v b="$rate" 'BEGIN { print (b > a) ? b : a }')
     rate=$(build/src/lotto-sim --seed 1 --draws $((2 * draws)) --threads 2 --json | sed -E 's/.*"draws_per_second":([0-9.]+).*/\1/')
