@@ -107,6 +107,12 @@ long TThread::ThreadID() const
     return nativeId_;
 }
 
+bool TThread::WaitingForUi() const
+{
+    std::lock_guard lock(mutex_);
+    return uiCall_ != nullptr;
+}
+
 std::exception_ptr TThread::FatalException() const
 {
     std::lock_guard lock(mutex_);

@@ -39,6 +39,10 @@ public:
     void SetPriority(TThreadPriority priority);
     TThreadPriority Priority() const;
 
+    // True while the thread waits for a Synchronize call that the UI thread
+    // has not served yet.
+    bool WaitingForUi() const;
+
     // The failure that ended the thread body, if any; nothing reports it.
     // The operating system's id of the thread.
     long ThreadID() const;

@@ -67,8 +67,8 @@ void LottoEngine::Zuruecksetzen()
     std::fill(std::begin(Treffer), std::end(Treffer), 0);
 }
 
-LottoEngine::Event LottoEngine::drawUntilEvent(LottoRandom& random, const std::atomic<bool>& halt,
-                                               std::uint64_t until)
+LottoEngine::Event LottoEngine::drawUntilEventStepByStep(LottoRandom& random, const std::atomic<bool>& halt,
+                                                         std::uint64_t until)
 {
     for (;;) {
         if (halt.load(std::memory_order_relaxed) || Ziehungen >= until)

@@ -45,7 +45,14 @@ struct LottoEngine {
 
     // Draws, counts and classifies until the caller has something to do: a
     // draw of class 1 to 3, a draw count at a multiple of RefreshInterval, the
-    // draw count reaching `until`, or `halt` set before a draw.
+    // draw count reaching `until`, or `halt` set before a draw. The worker's
+    // inner loop: it keeps the draw in bit masks and registers and writes the
+    // fields only on return, bit for bit what drawUntilEventStepByStep leaves.
     Event drawUntilEvent(LottoRandom& random, const std::atomic<bool>& halt,
                          std::uint64_t until = UINT64_MAX);
+
+    // The same loop made of the member routines above, one value and one flag
+    // at a time: the reference that drawUntilEvent must equal and outrun.
+    Event drawUntilEventStepByStep(LottoRandom& random, const std::atomic<bool>& halt,
+                                   std::uint64_t until = UINT64_MAX);
 };

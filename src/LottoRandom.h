@@ -19,6 +19,24 @@ struct LottoRandom {
         return static_cast<std::int32_t>((s >> 32) & 0x7FFFFFFFu);
     }
 
+    // k steps at once: S(n+k) = mul * S(n) + add, so values further ahead
+    // need no wait for the ones before them.
+    struct Jump {
+        std::uint64_t mul = 1;
+        std::uint64_t add = 0;
+        constexpr std::uint64_t operator()(std::uint64_t s) const { return s * mul + add; }
+    };
+    static constexpr Jump jump(std::uint64_t k)
+    {
+        Jump result, step{Multiplier, 1u};
+        for (; k != 0; k >>= 1) {
+            if (k & 1u)
+                result = {result.mul * step.mul, result.add * step.mul + step.add};
+            step = {step.mul * step.mul, step.add * step.mul + step.add};
+        }
+        return result;
+    }
+
     void seed(std::uint32_t s) { state = stateForSeed(s); }
     std::int32_t next()
     {

@@ -6,6 +6,7 @@
 #include "Lotto.h"
 #include "LottoProjekt.h"
 #include "LottoRandom.h"
+#include "Mein_thread.h"
 
 #include <QTest>
 #include <QTimer>
@@ -44,8 +45,11 @@ bool drive(const QByteArray& state)
         typeTip({"49", "3", "17", "1", "22", "8", "5"});
         pressStartStop();
         QTest::qWait(100);
-        // Away from the events, so that the worker now waits for its refresh.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Away from the events until the worker waits for its refresh.
+        for (int ms = 0; ms < 10000 && !MeinThread->WaitingForUi(); ++ms)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!MeinThread->WaitingForUi())
+            return false;
     } else if (state == "pause") {
         // With the clock at 0 the first draw is 4 11 21 31 39 45, Superzahl 6:
         // six right at once, then the worker's pause.

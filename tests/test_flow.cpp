@@ -393,9 +393,13 @@ private slots:
         setClockForTesting(&fixedClock);
         typeTip({"1", "3", "8", "17", "22", "49", "5"});
         press(form->StartTread_Button);
-        // Keep the UI thread away from its events so that the worker soon
-        // waits for a refresh that cannot run yet.
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Keep the UI thread away from its events until the worker waits for
+        // a refresh that cannot run yet.
+        QElapsedTimer waiting;
+        waiting.start();
+        while (!MeinThread->WaitingForUi() && waiting.elapsed() < 10000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        QVERIFY(MeinThread->WaitingForUi());
         QElapsedTimer clock;
         clock.start();
         press(form->StartTread_Button);

@@ -200,8 +200,9 @@ private slots:
         // Without serving events the worker soon waits for its first refresh.
         QElapsedTimer t;
         t.start();
-        while (w->refreshes.empty() && t.elapsed() < 1000)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        while (!w->WaitingForUi() && t.elapsed() < 10000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        QVERIFY(w->WaitingForUi());
         w->Suspend(); // must return although the worker waits for this thread
         QVERIFY(w->Suspended());
         QCOMPARE(w->Ziehungen, 20000u);
