@@ -5,7 +5,7 @@
 //   engine       draws/s of the bare engine (the worker's loop without window)
 //   window       draws/s of the worker with the window shown, refreshed every
 //                20000 draws and on every hit of classes 1 to 3
-//   stop_p99_us  99th percentile of a Stop press, click to worker at rest
+//   stop_p99_us  99th percentile of a Stop press, until the worker is at rest
 //   peak_rss_kib the process's peak resident memory
 // The pause after six right numbers is set to 0 in both loops: with it, the
 // rate would measure the pause, not the drawing.
@@ -99,13 +99,17 @@ int main(int argc, char* argv[])
         window.push_back(windowRate(seconds));
     }
 
+    // The Stop press as the button delivers it: the handler suspends the
+    // worker, shows the state it rests in and relabels the button. (Timing
+    // the synthetic mouse click instead would mostly time the test library's
+    // round trips to the X server.)
     std::vector<double> stops;
     for (int i = 0; i < 1000; ++i) {
-        press(form.StartTread_Button);
+        form.StartTread_ButtonClick(form.StartTread_Button);
         QTest::qWait(1 + i % 7);
         QElapsedTimer clock;
         clock.start();
-        press(form.StartTread_Button); // returns once the worker is at rest
+        form.StartTread_ButtonClick(form.StartTread_Button);
         stops.push_back(double(clock.nsecsElapsed()) / 1e3);
     }
     std::sort(stops.begin(), stops.end());

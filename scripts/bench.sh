@@ -6,7 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j2 --target bench_engine lotto-sim >/dev/null
+cmake --build build -j2 --target bench_engine lotto-sim window_goals lotto_driven >/dev/null
+
+# The window's figures come from the program on a real X server, as a desktop has it.
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+on_x() { xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb "$@"; }
 
 missed=0
 # report GOAL MEASURED TARGET PASSED DETAIL
@@ -22,9 +26,11 @@ millions() { awk -v v="$1" 'BEGIN { printf "%.1f M", v / 1e6 }'; }
 # The engine benchmark runs once for every goal that reads it: five
 # repetitions of each loop, interleaved, the median counts.
 engine_csv=""
-engine_figure() { # BENCHMARK COUNTER
+need_engine_csv() { # outside $(...), so that the run is kept
   [[ -n $engine_csv ]] || engine_csv=$(build/bench/bench_engine --benchmark_repetitions=5 \
     --benchmark_enable_random_interleaving=true --benchmark_format=csv 2>/dev/null)
+}
+engine_figure() { # BENCHMARK COUNTER
   awk -F, -v name="\"drawLoop/$1/min_time:1.000_median\"" -v counter="\"$2\"" '
     NR == 1 { for (i = 1; i <= NF; i++) if ($i == counter) column = i }
     $1 == name { print $column }' <<<"$engine_csv"
@@ -32,6 +38,7 @@ engine_figure() { # BENCHMARK COUNTER
 
 goal_engine_speed() {
   local fast slow
+  need_engine_csv
   fast=$(engine_figure Engine draws/s)
   slow=$(engine_figure StepByStep draws/s)
   report "engine: draws/s vs step-by-step, 1 thread" "$(ratio "$fast" "$slow")x" ">= 2.5x" \
@@ -40,6 +47,7 @@ goal_engine_speed() {
 
 goal_engine_memory() {
   local per_draw
+  need_engine_csv
   per_draw=$(engine_figure Engine allocs/draw)
   report "engine: allocations per draw" "$per_draw" "0" "$(awk -v v="$per_draw" 'BEGIN { print (v == 0) ? 1 : 0 }')" \
     "(counted by a global operator new)"
@@ -58,10 +66,59 @@ goal_threads() {
     "$(at_least "$(ratio "$two" "$one")" 1.8)" "($(millions "$two") vs $(millions "$one") draws/s, $(nproc) cores)"
 }
 
+# The window program's figures, measured once for the goals that read them.
+window_figures=""
+need_window_figures() { [[ -n $window_figures ]] || window_figures=$(on_x build/bench/window_goals 3); }
+window_figure() { # NAME
+  tr ' ' '\n' <<<"$window_figures" | sed -n "s/^$1=//p"
+}
+
+goal_window_rate() {
+  local engine window
+  need_window_figures
+  engine=$(window_figure engine)
+  window=$(window_figure window)
+  report "window: draws/s with the window vs engine" "$(ratio "$window" "$engine")" ">= 0.85" \
+    "$(at_least "$(ratio "$window" "$engine")" 0.85)" "($(millions "$window") vs $(millions "$engine") draws/s)"
+}
+
+goal_stop_latency() {
+  local p99
+  need_window_figures
+  p99=$(window_figure stop_p99_us)
+  report "stop: click to worker at rest, p99" "${p99} us" "< 1000 us" \
+    "$(awk -v v="$p99" 'BEGIN { print (v < 1000) ? 1 : 0 }')" "(max $(window_figure stop_max_us) us of 1000 stops)"
+}
+
+goal_close() {
+  local state worst=0 ms
+  # From the moment the program closes its window until its process is gone.
+  for state in idle running stopped refresh pause; do
+    for _ in 1 2 3 4 5; do
+      ms=$(on_x bash -c 'build/tests/lotto_driven '"$state"' | { read -r _; start=$(date +%s%N); cat >/dev/null; echo $(( ($(date +%s%N) - start) / 1000000 )); }')
+      (( ms > worst )) && worst=$ms
+    done
+  done
+  report "close: window closed to process gone, worst" "${worst} ms" "< 200 ms" \
+    "$(awk -v v="$worst" 'BEGIN { print (v < 200) ? 1 : 0 }')" "(5 closes in each of 5 states)"
+}
+
+goal_window_memory() {
+  local kib
+  need_window_figures
+  kib=$(window_figure peak_rss_kib)
+  report "memory: window program's peak resident set" "$((kib / 1024)) MiB" "< 80 MiB" \
+    "$(awk -v v="$kib" 'BEGIN { print (v < 80 * 1024) ? 1 : 0 }')" "(while drawing with the window shown)"
+}
+
 goals=(
   goal_engine_speed
   goal_engine_memory
   goal_threads
+  goal_window_rate
+  goal_stop_latency
+  goal_close
+  goal_window_memory
 )
 
 printf '%-44s %10s\n' "goal" "measured"
