@@ -15,6 +15,8 @@
 #include "TApplication.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTest>
 
 #include <algorithm>
@@ -50,6 +52,15 @@ void press(QPushButton* button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// Runs the message loop as the program does. (QTest::qWait would not do: it
+// sleeps between its rounds of events, and the worker waits for each refresh.)
+void runEventLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // Draws per second while the window runs the worker for `seconds`.
 double windowRate(double seconds)
 {
@@ -57,7 +68,7 @@ double windowRate(double seconds)
     QElapsedTimer clock;
     clock.start();
     press(Form1->StartTread_Button);
-    QTest::qWait(int(seconds * 1000));
+    runEventLoop(int(seconds * 1000));
     press(Form1->StartTread_Button);
     const double elapsed = double(clock.nsecsElapsed()) / 1e9;
     return double(MeinThread->Ziehungen - before) / elapsed;
@@ -106,7 +117,7 @@ int main(int argc, char* argv[])
     std::vector<double> stops;
     for (int i = 0; i < 1000; ++i) {
         form.StartTread_ButtonClick(form.StartTread_Button);
-        QTest::qWait(1 + i % 7);
+        runEventLoop(1 + i % 7);
         QElapsedTimer clock;
         clock.start();
         form.StartTread_ButtonClick(form.StartTread_Button);
