@@ -4,7 +4,9 @@
 #include "Exception.h"
 #include "TForm.h"
 
+#include <QDir>
 #include <QFont>
+#include <QIcon>
 
 TApplication* Application = nullptr;
 
@@ -21,12 +23,29 @@ void substituteWindowsFonts()
                                {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
 }
 
+// The program's main icon, which every window shows: like the icon resource
+// MAINICON of a Windows executable, carried as pictures of several sizes in
+// the Qt resource folder :/MAINICON. Without them the windows keep the
+// desktop's default icon.
+QIcon mainIcon()
+{
+    QIcon icon;
+    const QDir pictures(QStringLiteral(":/MAINICON"));
+    for (const QString& name : pictures.entryList(QDir::Files))
+        icon.addFile(pictures.filePath(name));
+    return icon;
+}
+
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     Application = this;
     substituteWindowsFonts();
+    setWindowIcon(mainIcon());
+    // The desktop entry is named after the executable; Wayland matches the
+    // window to it (and so to its icon) by this name.
+    setDesktopFileName(applicationName());
 }
 
 TApplication::~TApplication()

@@ -1,13 +1,24 @@
 #include "ThreadOs.h"
 
 #if defined(_WIN32)
+#ifndef _WIN32_WINNT
+#define _WIN32_WINNT 0x0A00 // Windows 10, the first with SetThreadDescription
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 #else
 #include <pthread.h>
+#if defined(__APPLE__)
+#include <mach/mach_types.h>
+#elif defined(__linux__)
 #include <sys/resource.h>
-#include <unistd.h>
-#if defined(__linux__)
 #include <sys/syscall.h>
+#include <unistd.h>
 #endif
 #endif
 
@@ -42,7 +53,35 @@ bool setPriority(long threadId, TThreadPriority priority)
     return ok;
 }
 
-#else
+#elif defined(__APPLE__)
+
+// The Mach port names the thread; the pthread behind it is found from it.
+long currentThreadId()
+{
+    return static_cast<long>(pthread_mach_thread_np(pthread_self()));
+}
+
+void nameCurrentThread(const char* name)
+{
+    pthread_setname_np(name);
+}
+
+bool setPriority(long threadId, TThreadPriority priority)
+{
+    const pthread_t thread = pthread_from_mach_thread_np(static_cast<mach_port_t>(threadId));
+    int policy = 0;
+    sched_param param{};
+    if (!thread || pthread_getschedparam(thread, &policy, &param) != 0)
+        return false;
+    // The scale spread evenly over the policy's range, normal in its middle.
+    const int lowest = sched_get_priority_min(policy);
+    const int highest = sched_get_priority_max(policy);
+    param.sched_priority = lowest + (highest - lowest) * static_cast<int>(priority) /
+                                        static_cast<int>(TThreadPriority::tpTimeCritical);
+    return pthread_setschedparam(thread, policy, &param) == 0;
+}
+
+#else // Linux, and other POSIX systems as far as they go
 
 long currentThreadId()
 {
@@ -55,11 +94,7 @@ long currentThreadId()
 
 void nameCurrentThread(const char* name)
 {
-#if defined(__APPLE__)
-    pthread_setname_np(name);
-#else
     pthread_setname_np(pthread_self(), name);
-#endif
 }
 
 bool setPriority(long threadId, TThreadPriority priority)

@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
-# Usage: scripts/deps.sh run|test
-# Makes sure the Debian packages the program (run) or its tests (test) need are
+# Usage: scripts/deps.sh run|package|test
+# Makes sure the Debian packages the program (run), its Debian package
+# (package) or its tests (test, which include the package's) need are
 # installed: as root it installs what is missing, otherwise it prints the
 # command to run and fails.
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
               fonts-liberation2 fonts-dejavu-core)
-test_packages=("${run_packages[@]}" xvfb xauth libbenchmark-dev clang libclang-rt-14-dev
-               strace)
+package_packages=("${run_packages[@]}" dpkg-dev desktop-file-utils)
+test_packages=("${package_packages[@]}" xvfb xauth libbenchmark-dev clang libclang-rt-14-dev
+               strace xdotool x11-utils)
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
+  package) wanted=("${package_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build, the whole suite
 # under AddressSanitizer with UndefinedBehaviorSanitizer, the worker's tests
-# under ThreadSanitizer, and a short run of each fuzzer.
+# under ThreadSanitizer, a short run of each fuzzer, and the Debian package
+# built and checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -9,9 +10,10 @@ jobs=$(nproc)
 here=$PWD
 
 echo "== build and test"
-cmake -S . -B build -G Ninja >/dev/null
+# scripts/run.sh builds in the same folder without tests; switch them back on.
+cmake -S . -B build -G Ninja -DLOTTO_BUILD_TESTS=ON -DLOTTO_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 
 echo "== every test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLOTTO_BUILD_BENCHMARKS=OFF \
@@ -19,16 +21,22 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLOTTO_BUILD_BENCHMA
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS="detect_leaks=1 abort_on_error=1" LSAN_OPTIONS="suppressions=$here/tests/lsan.supp print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$jobs"
 
 echo "== the tests in which the worker runs, under ThreadSanitizer"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLOTTO_BUILD_BENCHMARKS=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=thread -O1 -g" >/dev/null
 cmake --build build-tsan -j "$jobs"
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$here/tests/tsan.supp" \
-  ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L threads
+# Qt's default Fusion style draws group box frames by scaling pixmaps on Qt
+# GUI's own thread pool, whose futex-based handover the uninstrumented Qt
+# hides from TSan; the plain Windows style draws them on the UI thread.
+QT_STYLE_OVERRIDE=windows TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$here/tests/tsan.supp" \
+  ctest --test-dir build-tsan --output-on-failure --no-tests=error -j "$jobs" -L threads
 
 echo "== fuzzers"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DLOTTO_FUZZ=ON -DLOTTO_BUILD_TESTS=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs" --target fuzzers
 scripts/fuzz.sh build-fuzz "${FUZZ_SECONDS:-30}"
+
+echo "== Debian package"
+scripts/package.sh

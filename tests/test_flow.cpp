@@ -20,14 +20,16 @@ namespace {
 std::uint32_t clockSeconds_ = 0;
 std::uint32_t fixedClock() { return clockSeconds_; }
 
-// A displayed count back as a number, whatever the user's separators.
+// A displayed count back as a number, whatever the user's separators; 0
+// while the field is still empty, so that waiting for a count waits for the
+// first refresh.
 std::uint64_t shownCount(const TStaticText* field)
 {
     QString digits = field->text();
     digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
     bool ok = false;
     const std::uint64_t value = digits.toULongLong(&ok);
-    return ok ? value : ~0ULL;
+    return ok ? value : 0;
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 // The main window on a real X server (run under Xvfb): its client size, its
-// place, and the colours it really puts on the screen.
+// place, its icon, and the colours it really puts on the screen. CTest runs it
+// at the scale factors 1 and 2; the points below are in the window's own
+// pixels, which a scaled screen multiplies.
 #include "Lotto.h"
 #include "LottoTestMain.h"
 
+#include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QWindow>
@@ -16,10 +20,15 @@ class TestWindowX11 : public QObject {
     // The window's pixels as the X server holds them.
     QImage screenShot() const { return form->screen()->grabWindow(form->winId()).toImage(); }
 
+    // The colour at a point of the window, in the window's coordinates.
+    static QColor colourAt(const QImage& shot, QPoint point)
+    {
+        return shot.pixelColor(point * shot.devicePixelRatio());
+    }
     // The colour at a point of a control, in the control's coordinates.
     static QColor colourAt(const QImage& shot, const QWidget* control, QPoint point)
     {
-        return shot.pixelColor(control->mapTo(control->window(), point));
+        return colourAt(shot, control->mapTo(control->window(), point));
     }
 
 private slots:
@@ -38,6 +47,8 @@ private slots:
     {
         QCOMPARE(form->windowHandle()->geometry().size(), QSize(803, 542));
         QCOMPARE(form->size(), QSize(803, 542));
+        const qreal scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble();
+        QCOMPARE(screenShot().size(), QSize(803, 542) * scale);
         const QRect desktop = form->screen()->virtualGeometry();
         QCOMPARE(form->frameGeometry().topLeft(), TForm::desktopCentre(desktop, form->frameGeometry().size()));
     }
@@ -56,12 +67,27 @@ private slots:
         QCOMPARE(colourAt(shot, form->StaticText10, {130, 18}), face); // transparent row label
         // The tip box hides the panel's raised top edge: there the box goes on
         // as above, and none of the edge's light shade shows.
-        const QColor panelEdge = shot.pixelColor(9, 300);
+        const QColor panelEdge = colourAt(shot, {9, 300});
         QCOMPARE(panelEdge, form->palette().color(QPalette::Light));
         for (int y = 186; y <= 187; ++y) {
-            QCOMPARE(shot.pixelColor(400, y), shot.pixelColor(400, 183));
-            QVERIFY(shot.pixelColor(400, y) != panelEdge);
+            QCOMPARE(colourAt(shot, {400, y}), colourAt(shot, {400, 183}));
+            QVERIFY(colourAt(shot, {400, y}) != panelEdge);
         }
+    }
+
+    void iconInEverySize()
+    {
+        // What window managers and task bars read: one picture for each size
+        // of the program's icon (on a scaled screen Qt scales each), the
+        // largest in full.
+        const QStringList sizes = QDir(QStringLiteral(":/MAINICON")).entryList(QDir::Files);
+        QCOMPARE(sizes.size(), 7); // 16, 24, 32, 48, 64, 128 and 256 pixels
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {"-len", "10000000", "-id", QString::number(form->winId()), "_NET_WM_ICON"});
+        QVERIFY(xprop.waitForFinished());
+        const QString property = QString::fromLatin1(xprop.readAllStandardOutput());
+        QCOMPARE(property.count(QRegularExpression(QStringLiteral("Icon \\((\\d+) x \\1\\)"))), sizes.size());
+        QVERIFY2(property.contains(QStringLiteral("Icon (256 x 256)")), qPrintable(property.left(100)));
     }
 
     void countStandsFlushRight()
