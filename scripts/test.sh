@@ -27,10 +27,7 @@ echo "== the tests in which the worker runs, under ThreadSanitizer"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLOTTO_BUILD_BENCHMARKS=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=thread -O1 -g" >/dev/null
 cmake --build build-tsan -j "$jobs"
-# Qt's default Fusion style draws group box frames by scaling pixmaps on Qt
-# GUI's own thread pool, whose futex-based handover the uninstrumented Qt
-# hides from TSan; the plain Windows style draws them on the UI thread.
-QT_STYLE_OVERRIDE=windows TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$here/tests/tsan.supp" \
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$here/tests/tsan.supp" \
   ctest --test-dir build-tsan --output-on-failure --no-tests=error -j "$jobs" -L threads
 
 echo "== fuzzers"
