@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh package
 cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DLOTTO_BUILD_TESTS=OFF -DLOTTO_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build-package --target lotto
+cmake --build build-package --target lotto lotto-sim
 rm -f build-package/*.deb
 (cd build-package && cpack >/dev/null)
 deb=$(echo build-package/lotto_*.deb)
