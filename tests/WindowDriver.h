@@ -12,7 +12,29 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+// A fresh main window, shown, as at the start of the program: its show
+// creates a new worker, and the tip globals start empty.
+inline std::unique_ptr<TForm1> showMainWindow()
+{
+    TipUebernommen = false;
+    std::fill(std::begin(TipFeld), std::end(TipFeld), 0);
+    auto form = std::make_unique<TForm1>();
+    Form1 = form.get();
+    form->show();
+    return form;
+}
+
+// Closes it as the program does, which leaves its worker at rest for good.
+inline void closeMainWindow(std::unique_ptr<TForm1>& form)
+{
+    TCloseAction action = caHide;
+    form->FormClose(form.get(), action);
+    Form1 = nullptr;
+    form.reset();
+}
 
 // Tip field k, 1..7 in field order: the six numbers, then the super number.
 inline TEdit* tipField(const TForm1& form, int k)

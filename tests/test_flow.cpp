@@ -43,22 +43,15 @@ private slots:
     void init()
     {
         QTest::failOnWarning(QRegularExpression(".*"));
-        TipUebernommen = false;
-        std::fill(std::begin(TipFeld), std::end(TipFeld), 0);
         boxes = std::make_unique<BoxRecorder>();
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        form->show();
+        form = showMainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QVERIFY(MeinThread && MeinThread->Suspended());
     }
     void cleanup()
     {
         setClockForTesting(nullptr);
-        TCloseAction action = caHide;
-        form->FormClose(form.get(), action); // leaves the worker at rest for good
-        Form1 = nullptr;
-        form.reset();
+        closeMainWindow(form);
         boxes.reset();
     }
 
