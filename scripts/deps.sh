@@ -8,7 +8,7 @@ set -euo pipefail
 run_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
               fonts-liberation2 fonts-dejavu-core)
 test_packages=("${run_packages[@]}" xvfb xauth libbenchmark-dev clang libclang-rt-14-dev
-               strace)
+               strace fontconfig)
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
