@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build, the whole suite
 # under AddressSanitizer with UndefinedBehaviorSanitizer, the worker's tests
-# under ThreadSanitizer, and a short run of each fuzzer.
+# under ThreadSanitizer, and a short run of each fuzzer. Ends with the figures
+# the tests report (presses and closes survived, close times) and the time
+# it all took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+start=$SECONDS
 scripts/deps.sh test
 jobs=$(nproc)
 here=$PWD
@@ -11,14 +14,14 @@ here=$PWD
 echo "== build and test"
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+LOTTO_CLOSE_ROUNDS=40 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== every test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLOTTO_BUILD_BENCHMARKS=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1 -g" >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS="detect_leaks=1 abort_on_error=1" LSAN_OPTIONS="suppressions=$here/tests/lsan.supp print_suppressions=0" \
-UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" \
+UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" LOTTO_CLOSE_ROUNDS=10 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 echo "== the tests in which the worker runs, under ThreadSanitizer"
@@ -32,3 +35,11 @@ echo "== fuzzers"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DLOTTO_FUZZ=ON -DLOTTO_BUILD_TESTS=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs" --target fuzzers
 scripts/fuzz.sh build-fuzz "${FUZZ_SECONDS:-30}"
+
+echo "== figures"
+for build in build build-asan build-tsan; do
+  echo "-- $build"
+  grep -h 'figure:' "$build/Testing/Temporary/LastTest.log" | sed -e 's/^QINFO *: //' -e 's/ figure:/:/' || true
+done
+elapsed=$((SECONDS - start))
+echo "== all passed in $((elapsed / 60)) min $((elapsed % 60)) s"

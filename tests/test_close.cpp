@@ -2,6 +2,8 @@
 // process ends at once with exit code 0 and says nothing, whatever the worker
 // does. Runs on the platform QT_QPA_PLATFORM names (offscreen, or xcb under
 // Xvfb), and prints how long the closes took.
+#include "Sanitizers.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -9,6 +11,18 @@
 
 #include <algorithm>
 #include <vector>
+
+namespace {
+
+// ThreadSanitizer holds every process at its exit for a second (its
+// atexit_sleep_ms), to catch threads still at work by then.
+#if defined(LOTTO_UNDER_TSAN)
+constexpr qint64 exitPauseMs = 1000;
+#else
+constexpr qint64 exitPauseMs = 0;
+#endif
+
+} // namespace
 
 class TestClose : public QObject {
     Q_OBJECT
@@ -60,11 +74,13 @@ private slots:
             QCOMPARE(program.readAllStandardError(), QByteArray()); // no "destroyed while running", no warning
             // The 200 ms goal belongs to a benchmark. This bound only catches a
             // close that waits for the worker (its pause alone is 5000 ms),
-            // with room for a loaded CI machine and the sanitizer builds.
-            QVERIFY2(ms < 2000, qPrintable(QStringLiteral("round %1: closing took %2 ms").arg(round).arg(ms)));
+            // with room for a loaded CI machine and the sanitizer builds,
+            // where LeakSanitizer's search at exit alone takes half a second on X.
+            const qint64 bound = 2000 + exitPauseMs;
+            QVERIFY2(ms < bound, qPrintable(QStringLiteral("round %1: closing took %2 ms").arg(round).arg(ms)));
             closes.push_back(ms);
         }
-        qInfo("figure: %s: %s", qPrintable(state), qPrintable(figures(closes)));
+        qInfo("figure: %s", qPrintable(figures(closes)));
         everyClose.insert(everyClose.end(), closes.begin(), closes.end());
     }
 

@@ -6,6 +6,7 @@
 #include "BoxRecorder.h"
 #include "LottoRandom.h"
 #include "LottoTestMain.h"
+#include "Sanitizers.h"
 #include "WindowDriver.h"
 
 #include <atomic>
@@ -15,21 +16,6 @@
 #include <memory>
 #include <random>
 #include <thread>
-
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define LOTTO_UNDER_TSAN 1
-#endif
-#if __has_feature(address_sanitizer)
-#define LOTTO_UNDER_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_THREAD__)
-#define LOTTO_UNDER_TSAN 1
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define LOTTO_UNDER_ASAN 1
-#endif
 
 namespace {
 
@@ -45,9 +31,9 @@ int pressesPerRun()
     if (const int presses = qEnvironmentVariableIntValue("LOTTO_STRESS_PRESSES"); presses > 0)
         return presses;
 #if defined(LOTTO_UNDER_TSAN)
-    return 400;
-#elif defined(LOTTO_UNDER_ASAN)
     return 1500;
+#elif defined(LOTTO_UNDER_ASAN)
+    return 3000;
 #else
     return 5000;
 #endif
@@ -200,10 +186,12 @@ private slots:
         if (form->StartTread_Button->text() == QStringLiteral("Stop"))
             press(form->StartTread_Button);
 
-        qInfo("figure: %d presses survived in %lld ms (seed %u, LOTTO_STRESS_SEED repeats it): %d stops checked, "
-              "%d of them with the worker at its refresh every 20000 draws; %llu draws, %llu times six right",
-              presses, static_cast<long long>(clockOfRun.elapsed()), seed, stops, stopsAtRefresh,
-              static_cast<unsigned long long>(drawsAtStop), static_cast<unsigned long long>(hitsAtStop[2]));
+        const QString where = jackpots ? QStringLiteral("%1 times six right, each followed by its pause").arg(hitsAtStop[2])
+                                       : QStringLiteral("%1 stops with the worker at its refresh").arg(stopsAtRefresh);
+        qInfo("figure: %d presses survived in %lld ms, %d stops checked, %llu draws, %s (seed %u: "
+              "LOTTO_STRESS_SEED repeats it)",
+              presses, static_cast<long long>(clockOfRun.elapsed()), stops,
+              static_cast<unsigned long long>(drawsAtStop), qPrintable(where), seed);
         QVERIFY(boxes->boxes.empty());
         // The run went where it was meant to go.
         if (jackpots)
