@@ -14,12 +14,16 @@
 
 namespace {
 
-// ThreadSanitizer holds every process at its exit for a second (its
-// atexit_sleep_ms), to catch threads still at work by then.
-#if defined(LOTTO_UNDER_TSAN)
-constexpr qint64 exitPauseMs = 1000;
+// The bound on a close. It only has to catch a close that waits for the
+// worker (whose pause alone is 5000 ms), with room for a loaded CI machine.
+// The sanitizers add their own work at exit: LeakSanitizer's search takes
+// half a second on X, and ThreadSanitizer holds every process for a second
+// (its atexit_sleep_ms) to catch threads still at work by then. The 200 ms
+// goal itself belongs to a benchmark.
+#if defined(LOTTO_UNDER_TSAN) || defined(LOTTO_UNDER_ASAN)
+constexpr qint64 closeBoundMs = 3000;
 #else
-constexpr qint64 exitPauseMs = 0;
+constexpr qint64 closeBoundMs = 2000;
 #endif
 
 } // namespace
@@ -72,12 +76,7 @@ private slots:
             QCOMPARE(program.exitStatus(), QProcess::NormalExit);
             QCOMPARE(program.exitCode(), 0);
             QCOMPARE(program.readAllStandardError(), QByteArray()); // no "destroyed while running", no warning
-            // The 200 ms goal belongs to a benchmark. This bound only catches a
-            // close that waits for the worker (its pause alone is 5000 ms),
-            // with room for a loaded CI machine and the sanitizer builds,
-            // where LeakSanitizer's search at exit alone takes half a second on X.
-            const qint64 bound = 2000 + exitPauseMs;
-            QVERIFY2(ms < bound, qPrintable(QStringLiteral("round %1: closing took %2 ms").arg(round).arg(ms)));
+            QVERIFY2(ms < closeBoundMs, qPrintable(QStringLiteral("round %1: closing took %2 ms").arg(round).arg(ms)));
             closes.push_back(ms);
         }
         qInfo("figure: %s", qPrintable(figures(closes)));
