@@ -2,9 +2,11 @@
 # Builds everything and runs every test: the normal build, the whole suite
 # under AddressSanitizer with UndefinedBehaviorSanitizer, the worker's tests
 # under ThreadSanitizer, a short run of each fuzzer, and the Debian package
-# built and checked.
+# built and checked. Ends with the figures the tests report (presses and
+# closes survived, close times) and the time it all took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+start=$SECONDS
 scripts/deps.sh test
 jobs=$(nproc)
 here=$PWD
@@ -13,14 +15,14 @@ echo "== build and test"
 # scripts/run.sh builds in the same folder without tests; switch them back on.
 cmake -S . -B build -G Ninja -DLOTTO_BUILD_TESTS=ON -DLOTTO_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
+LOTTO_CLOSE_ROUNDS=40 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 
 echo "== every test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLOTTO_BUILD_BENCHMARKS=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1 -g" >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS="detect_leaks=1 abort_on_error=1" LSAN_OPTIONS="suppressions=$here/tests/lsan.supp print_suppressions=0" \
-UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" \
+UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" LOTTO_CLOSE_ROUNDS=10 \
   ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$jobs"
 
 echo "== the tests in which the worker runs, under ThreadSanitizer"
@@ -37,3 +39,11 @@ scripts/fuzz.sh build-fuzz "${FUZZ_SECONDS:-30}"
 
 echo "== Debian package"
 scripts/package.sh
+
+echo "== figures"
+for build in build build-asan build-tsan; do
+  echo "-- $build"
+  grep -h 'figure:' "$build/Testing/Temporary/LastTest.log" | sed -e 's/^QINFO *: //' -e 's/ figure:/:/' || true
+done
+elapsed=$((SECONDS - start))
+echo "== all passed in $((elapsed / 60)) min $((elapsed % 60)) s"

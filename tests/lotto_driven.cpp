@@ -1,6 +1,8 @@
 // The program itself, run by its own entry, with a driver that brings it into
 // a given state as a person would and then closes the window:
-//   lotto_driven idle|running|stopped|refresh|pause
+//   lotto_driven idle|running|stopped|refresh|pause|session
+// ("session" is a whole use of the program: Auto Tip, then two runs, each
+// stopped.)
 // It prints "closing" just before it closes the window, so that a parent
 // process can time the end of the program from there.
 #include "Lotto.h"
@@ -58,6 +60,13 @@ bool drive(const QByteArray& state)
         pressStartStop();
         if (!QTest::qWaitFor([] { return Form1->AnzahlGewinnKlasse_1_StaticText->text() == "1"; }, 5000))
             return false;
+    } else if (state == "session") {
+        QTest::mouseClick(Form1->AutoTip_Button, Qt::LeftButton);
+        for (int run = 0; run < 2; ++run) {
+            pressStartStop();
+            QTest::qWait(300);
+            pressStartStop();
+        }
     } else {
         return false;
     }

@@ -1,15 +1,13 @@
 // The simulation driven through the window as a person would: keys into the
 // tip fields, pasted text, button clicks; the worker runs for real.
 #include "BoxRecorder.h"
-#include "Lotto.h"
 #include "LottoRandom.h"
 #include "LottoTestMain.h"
-#include "Mein_thread.h"
+#include "WindowDriver.h"
 
-#include <QClipboard>
 #include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QRegularExpression>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -20,18 +18,6 @@ namespace {
 std::uint32_t clockSeconds_ = 0;
 std::uint32_t fixedClock() { return clockSeconds_; }
 
-// A displayed count back as a number, whatever the user's separators; 0
-// while the field is still empty, so that waiting for a count waits for the
-// first refresh.
-std::uint64_t shownCount(const TStaticText* field)
-{
-    QString digits = field->text();
-    digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-    bool ok = false;
-    const std::uint64_t value = digits.toULongLong(&ok);
-    return ok ? value : 0;
-}
-
 } // namespace
 
 class TestFlow : public QObject {
@@ -39,12 +25,7 @@ class TestFlow : public QObject {
     std::unique_ptr<TForm1> form;
     std::unique_ptr<BoxRecorder> boxes;
 
-    TEdit* field(int k) const
-    {
-        TEdit* const fields[7] = {form->Tip1_Edit, form->Tip2_Edit, form->Tip3_Edit,        form->Tip4_Edit,
-                                  form->Tip5_Edit, form->Tip6_Edit, form->TipSuperZahl_Edit};
-        return fields[k - 1];
-    }
+    TEdit* field(int k) const { return tipField(*form, k); }
     QStringList fieldTexts() const
     {
         QStringList texts;
@@ -52,84 +33,25 @@ class TestFlow : public QObject {
             texts << field(k)->text();
         return texts;
     }
-    // One key press per character, as a keyboard of any layout sends it.
-    void type(int k, const QString& keys)
-    {
-        for (const QChar c : keys) {
-            QKeyEvent press(QEvent::KeyPress, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_unknown,
-                            Qt::NoModifier, QString(c));
-            QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field(k), &press);
-            QApplication::sendEvent(field(k), &release);
-        }
-    }
-    void typeTip(const QStringList& texts)
-    {
-        for (int k = 1; k <= texts.size(); ++k)
-            type(k, texts[k - 1]);
-    }
-    void paste(int k, const QString& text)
-    {
-        QGuiApplication::clipboard()->setText(text);
-        field(k)->setFocus();
-        QTest::keySequence(field(k), QKeySequence::Paste);
-    }
-    void press(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void type(int k, const QString& keys) { typeInto(field(k), keys); }
+    void typeTip(const QStringList& texts) { ::typeTip(*form, texts); }
+    void paste(int k, const QString& text) { ::paste(field(k), text); }
     std::vector<int> workerTip() const { return std::vector<int>(MeinThread->Tip + 1, MeinThread->Tip + 8); }
-
-    // What the window shows at rest must be one complete, counted draw.
-    void verifyConsistentDisplay()
-    {
-        std::vector<int> numbers;
-        for (TStaticText* f : {form->GewinnZahl1_StaticText, form->GewinnZahl2_StaticText, form->GewinnZahl3_StaticText,
-                               form->GewinnZahl4_StaticText, form->GewinnZahl5_StaticText, form->GewinnZahl6_StaticText})
-            numbers.push_back(f->text().toInt());
-        QVERIFY(std::is_sorted(numbers.begin(), numbers.end()));
-        QVERIFY(std::adjacent_find(numbers.begin(), numbers.end()) == numbers.end());
-        QVERIFY(numbers.front() >= 1 && numbers.back() <= 49);
-        const int zusatz = form->GewinnZusatzZahl_StaticText->text().toInt();
-        QVERIFY(zusatz >= 1 && zusatz <= 49);
-        QVERIFY(std::find(numbers.begin(), numbers.end(), zusatz) == numbers.end());
-        const QString super = form->SuperZahl_StaticText->text();
-        QVERIFY(super.size() == 1 && super[0].isDigit());
-
-        const std::uint64_t draws = shownCount(form->AnzahlZiehungen);
-        QCOMPARE(draws, MeinThread->Ziehungen);
-        TStaticText* const counts[8] = {
-            form->AnzahlGewinnKlasse_1_StaticText, form->AnzahlGewinnKlasse_2_StaticText,
-            form->AnzahlGewinnKlasse_3_StaticText, form->AnzahlGewinnKlasse_4_StaticText,
-            form->AnzahlGewinnKlasse_5_StaticText, form->AnzahlGewinnKlasse_6_StaticText,
-            form->AnzahlGewinnKlasse_7_StaticText, form->AnzahlGewinnKlasse_8_StaticText};
-        std::uint64_t treffer[9] = {};
-        for (int k = 1; k <= 8; ++k) {
-            treffer[k] = shownCount(counts[k - 1]);
-            QCOMPARE(treffer[k], MeinThread->Treffer[k]);
-        }
-        for (int k : {1, 3, 5, 7})
-            QVERIFY(treffer[k] <= treffer[k + 1]);
-        QVERIFY(treffer[2] + treffer[4] + treffer[6] + treffer[8] <= draws);
-    }
+    void verifyConsistentDisplay() { ::verifyConsistentDisplay(*form, *MeinThread); }
 
 private slots:
     void init()
     {
         QTest::failOnWarning(QRegularExpression(".*"));
-        TipUebernommen = false;
-        std::fill(std::begin(TipFeld), std::end(TipFeld), 0);
         boxes = std::make_unique<BoxRecorder>();
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        form->show();
+        form = showMainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QVERIFY(MeinThread && MeinThread->Suspended());
     }
     void cleanup()
     {
         setClockForTesting(nullptr);
-        TCloseAction action = caHide;
-        form->FormClose(form.get(), action); // leaves the worker at rest for good
-        Form1 = nullptr;
-        form.reset();
+        closeMainWindow(form);
         boxes.reset();
     }
 
@@ -338,11 +260,47 @@ private slots:
         QVERIFY(boxes->boxes.empty());
     }
 
+    void afterAConversionErrorEverythingStillWorks_data()
+    {
+        QTest::addColumn<bool>("realBox");
+        QTest::newRow("recorded box") << false;
+        QTest::newRow("real modal box, closed with OK") << true;
+    }
     void afterAConversionErrorEverythingStillWorks()
     {
+        QFETCH(bool, realBox);
+        std::vector<TMessageBox> closedByHand;
+        QTimer person;
+        if (realBox) {
+            boxes.reset(); // the real box from here on
+            // Reads the box once it is up and presses its OK button.
+            connect(&person, &QTimer::timeout, [&closedByHand] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                closedByHand.push_back({box->icon() == QMessageBox::Critical ? TMessageBox::Error : TMessageBox::NoIcon,
+                                        box->windowTitle(), box->text()});
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            });
+            person.start(10);
+            // Qt's offscreen platform says so of every dialog it shows.
+            if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+                QTest::ignoreMessage(QtWarningMsg, "This plugin does not support propagateSizeHints()");
+        }
+        const std::vector<TMessageBox>& seen = realBox ? closedByHand : boxes->boxes;
+
         paste(2, "ab");
-        QTRY_COMPARE(boxes->boxes.size(), std::size_t(1));
+        QTRY_COMPARE(seen.size(), std::size_t(1));
+        QCOMPARE(seen[0].text, QStringLiteral("'ab' ist kein gültiger Integerwert."));
+        QCOMPARE(seen[0].icon, TMessageBox::Error);
+        QVERIFY(!QApplication::activeModalWidget());
+        // Without a window manager nothing hands the activation back: the
+        // person clicks into the window, which must take its focus up again.
+        form->activateWindow();
+        QTRY_VERIFY(form->isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), field(2));
         QCOMPARE(field(2)->text(), QStringLiteral("ab"));
+
         field(2)->clear();
         type(2, "88");
         QCOMPARE(field(2)->text(), QStringLiteral("49"));
@@ -351,8 +309,10 @@ private slots:
         press(form->StartTread_Button);
         QVERIFY(TipUebernommen);
         QCOMPARE(form->StartTread_Button->text(), QStringLiteral("Stop"));
+        QTRY_VERIFY(shownCount(form->AnzahlZiehungen) > 0);
         press(form->StartTread_Button);
-        QCOMPARE(boxes->boxes.size(), std::size_t(1));
+        verifyConsistentDisplay();
+        QCOMPARE(seen.size(), std::size_t(1));
     }
 
     void autoTip_data()

@@ -1,0 +1,95 @@
+// Types any characters into a tip field of the real window, one key press
+// each, and compares the field after every key with a plain reference: only
+// digits and backspace get through, a field takes no more than it has room
+// for, and a number field is clamped into 1..49 as it changes.
+//
+// Input: the first byte chooses the field (mod 7, 0 being Tip1_Edit and 6
+// the super number), the rest is the typed text in UTF-8.
+#include "FuzzWindow.h"
+#include "WindowDriver.h"
+
+#include <QKeyEvent>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The key a keyboard sends along with a character, where it has one. Tab is
+// left out: the window takes it for moving the focus before any filter sees
+// it (and a field it moves to selects its text), which is no typing.
+Qt::Key keyOf(char32_t c)
+{
+    if (c >= U'0' && c <= U'9')
+        return Qt::Key(Qt::Key_0 + (c - U'0'));
+    if (c >= U'a' && c <= U'z')
+        return Qt::Key(Qt::Key_A + (c - U'a'));
+    if (c >= U'A' && c <= U'Z')
+        return Qt::Key(Qt::Key_A + (c - U'A'));
+    switch (c) {
+    case 8: return Qt::Key_Backspace;
+    case 13: return Qt::Key_Return;
+    case 27: return Qt::Key_Escape;
+    case 127: return Qt::Key_Delete;
+    default: return Qt::Key_unknown;
+    }
+}
+
+// The field's text after one more typed character, by the rules.
+QString afterKey(QString text, char32_t c, int k)
+{
+    const bool numberField = k <= 6;
+    const int room = numberField ? 2 : 1;
+    // The cursor stays at the end, so Delete never finds anything to delete.
+    if (c >= U'0' && c <= U'9' && text.size() < room)
+        text += QChar(char16_t(c));
+    else if (c == 8 && !text.isEmpty())
+        text.chop(1);
+    else
+        return text; // dropped by the key filter, or no change
+    if (numberField && !text.isEmpty()) {
+        const int value = text.toInt();
+        if (value < 1)
+            text = QStringLiteral("1");
+        else if (value > 49)
+            text = QStringLiteral("49");
+    }
+    return text;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    FuzzWindow& window = fuzzWindow();
+    const int k = data[0] % 7 + 1;
+    TEdit* const field = tipField(*window.form, k);
+    field->clear();
+    window.boxes.clear();
+
+    QString expected;
+    const QString typed = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    for (const char32_t c : typed.toUcs4()) {
+        const QString text = QString::fromUcs4(&c, 1);
+        QKeyEvent press(QEvent::KeyPress, keyOf(c), Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, keyOf(c), Qt::NoModifier, text);
+        QApplication::sendEvent(field, &press);
+        QApplication::sendEvent(field, &release);
+        expected = afterKey(expected, c, k);
+        if (field->text() != expected) {
+            std::fprintf(stderr, "field %d after U+%04X: %s, not %s\n", k, unsigned(c), qPrintable(field->text()),
+                         qPrintable(expected));
+            std::abort();
+        }
+    }
+    QCoreApplication::processEvents();
+    if (!window.boxes.empty()) {
+        std::fprintf(stderr, "a typed tip showed a box: %s\n", qPrintable(window.boxes.front().text));
+        std::abort();
+    }
+    return 0;
+}
