@@ -32,6 +32,9 @@ inline void closeMainWindow(std::unique_ptr<TForm1>& form)
 {
     TCloseAction action = caHide;
     form->FormClose(form.get(), action);
+    // A refresh the worker asked for before it came to rest still runs: let
+    // it find its own window, not the next test's.
+    QTest::qWaitFor([] { return !MeinThread->WaitingForUi(); }, 5000);
     Form1 = nullptr;
     form.reset();
 }
