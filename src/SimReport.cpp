@@ -65,18 +65,18 @@ double yearsOfDraws(std::uint64_t draws)
     return static_cast<double>(draws) / (2 * 365.25 / 7);
 }
 
-std::string simText(const SimSpec& spec, const SimResult& result)
+std::string simText(const SimSpec& plan, const SimResult& result)
 {
     std::string tip;
     for (int i = 1; i <= 6; ++i)
-        tip += std::to_string(spec.tip[i]) + (i < 6 ? " " : "");
+        tip += std::to_string(plan.tip[i]) + (i < 6 ? " " : "");
     const double years = yearsOfDraws(result.draws);
     const double rate = result.seconds > 0 ? result.draws / result.seconds : 0;
 
     std::string out;
-    out += "Seed     " + std::to_string(spec.seed) + ", " + std::to_string(spec.threads)
-           + (spec.threads == 1 ? " thread\n" : " threads\n");
-    out += "Tip      " + tip + ", Superzahl " + std::to_string(spec.tip[7]) + "\n";
+    out += "Seed     " + std::to_string(plan.seed) + ", " + std::to_string(plan.threads)
+           + (plan.threads == 1 ? " thread\n" : " threads\n");
+    out += "Tip      " + tip + ", Superzahl " + std::to_string(plan.tip[7]) + "\n";
     out += "Draws    " + groupedNumber(result.draws) + " in " + formatted("%.2f", result.seconds) + " s, "
            + groupedNumber(static_cast<std::uint64_t>(std::llround(rate))) + " a second\n";
     out += "         as many as "
@@ -96,16 +96,16 @@ std::string simText(const SimSpec& spec, const SimResult& result)
     return out;
 }
 
-std::string simJson(const SimSpec& spec, const SimResult& result)
+std::string simJson(const SimSpec& plan, const SimResult& result)
 {
     std::string treffer, tip;
     for (std::size_t k = 0; k < result.treffer.size(); ++k)
         treffer += (k ? "," : "") + std::to_string(result.treffer[k]);
     for (int i = 1; i <= 6; ++i)
-        tip += (i > 1 ? "," : "") + std::to_string(spec.tip[i]);
+        tip += (i > 1 ? "," : "") + std::to_string(plan.tip[i]);
     const double rate = result.seconds > 0 ? result.draws / result.seconds : 0;
-    return "{\"seed\":" + std::to_string(spec.seed) + ",\"threads\":" + std::to_string(spec.threads)
+    return "{\"seed\":" + std::to_string(plan.seed) + ",\"threads\":" + std::to_string(plan.threads)
            + ",\"draws\":" + std::to_string(result.draws) + ",\"tip\":[" + tip + "],\"super\":"
-           + std::to_string(spec.tip[7]) + ",\"treffer\":[" + treffer + "],\"seconds\":"
+           + std::to_string(plan.tip[7]) + ",\"treffer\":[" + treffer + "],\"seconds\":"
            + formatted("%.6f", result.seconds) + ",\"draws_per_second\":" + formatted("%.0f", rate) + "}\n";
 }

@@ -23,26 +23,26 @@ struct alignas(64) Worker {
 
 } // namespace
 
-std::uint64_t drawsOfThread(const SimSpec& spec, unsigned i)
+std::uint64_t drawsOfThread(const SimSpec& plan, unsigned i)
 {
-    return spec.draws / spec.threads + (i < spec.draws % spec.threads ? 1 : 0);
+    return plan.draws / plan.threads + (i < plan.draws % plan.threads ? 1 : 0);
 }
 
-SimResult runSimulation(const SimSpec& spec, const std::function<void(std::uint64_t)>& progress,
+SimResult runSimulation(const SimSpec& plan, const std::function<void(std::uint64_t)>& progress,
                         std::chrono::milliseconds interval)
 {
     std::vector<std::unique_ptr<Worker>> workers;
-    for (unsigned i = 0; i < spec.threads; ++i) {
+    for (unsigned i = 0; i < plan.threads; ++i) {
         auto w = std::make_unique<Worker>();
-        std::copy(std::begin(spec.tip), std::end(spec.tip), w->engine.Tip);
-        w->random.seed(spec.seed + i);
-        w->quota = drawsOfThread(spec, i);
+        std::copy(std::begin(plan.tip), std::end(plan.tip), w->engine.Tip);
+        w->random.seed(plan.seed + i);
+        w->quota = drawsOfThread(plan, i);
         workers.push_back(std::move(w));
     }
 
     std::mutex mutex;
     std::condition_variable finished;
-    unsigned running = spec.threads;
+    unsigned running = plan.threads;
     std::atomic<bool> stop{false}; // only when not every thread could be started
 
     const auto start = std::chrono::steady_clock::now();

@@ -21,9 +21,9 @@ struct SimResult {
 
 // The draws thread i makes: an equal share, the first ones one more each
 // for the rest of the division.
-std::uint64_t drawsOfThread(const SimSpec& spec, unsigned i);
+std::uint64_t drawsOfThread(const SimSpec& plan, unsigned i);
 
 // Runs the draws; meanwhile the calling thread calls `progress` with the
 // draws made so far about every `interval`.
-SimResult runSimulation(const SimSpec& spec, const std::function<void(std::uint64_t)>& progress = {},
+SimResult runSimulation(const SimSpec& plan, const std::function<void(std::uint64_t)>& progress = {},
                         std::chrono::milliseconds interval = std::chrono::milliseconds(250));

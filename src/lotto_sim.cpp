@@ -74,23 +74,23 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    SimSpec spec;
-    spec.seed = options.seed.value_or(clockSeconds());
-    spec.draws = options.draws;
-    spec.threads = options.threads;
-    drawTip(spec.tip);
+    SimSpec plan;
+    plan.seed = options.seed.value_or(clockSeconds());
+    plan.draws = options.draws;
+    plan.threads = options.threads;
+    drawTip(plan.tip);
     if (options.tip)
-        std::copy(options.tip->begin(), options.tip->end(), spec.tip + 1);
+        std::copy(options.tip->begin(), options.tip->end(), plan.tip + 1);
     if (options.superZahl)
-        spec.tip[7] = *options.superZahl;
+        plan.tip[7] = *options.superZahl;
 
     try {
         SimResult result;
         {
-            ProgressLine progress(spec.draws);
-            result = runSimulation(spec, std::ref(progress));
+            ProgressLine progress(plan.draws);
+            result = runSimulation(plan, std::ref(progress));
         }
-        std::cout << (options.json ? simJson(spec, result) : simText(spec, result));
+        std::cout << (options.json ? simJson(plan, result) : simText(plan, result));
     } catch (const std::exception& e) {
         std::cerr << "lotto-sim: " << e.what() << "\n";
         return 1;

@@ -27,16 +27,16 @@ Ran runLottoSim(const QStringList& args)
 }
 
 // What the reference loop counts for a run of lotto-sim.
-std::array<std::uint64_t, 10> stepByStepCounters(const SimSpec& spec)
+std::array<std::uint64_t, 10> stepByStepCounters(const SimSpec& plan)
 {
     std::array<std::uint64_t, 10> sum{};
     const std::atomic<bool> never{false};
-    for (unsigned i = 0; i < spec.threads; ++i) {
+    for (unsigned i = 0; i < plan.threads; ++i) {
         LottoEngine e;
-        std::copy(std::begin(spec.tip), std::end(spec.tip), e.Tip);
+        std::copy(std::begin(plan.tip), std::end(plan.tip), e.Tip);
         LottoRandom r;
-        r.seed(spec.seed + i);
-        const std::uint64_t quota = drawsOfThread(spec, i);
+        r.seed(plan.seed + i);
+        const std::uint64_t quota = drawsOfThread(plan, i);
         while (e.Ziehungen < quota)
             e.drawUntilEventStepByStep(r, never, quota);
         for (std::size_t k = 0; k < sum.size(); ++k)
@@ -152,15 +152,15 @@ private slots:
         QVERIFY(json["seconds"].toDouble() >= 0);
         QVERIFY(json["draws_per_second"].isDouble());
 
-        SimSpec spec;
-        spec.seed = seed;
-        spec.draws = draws;
-        spec.threads = threads;
+        SimSpec plan;
+        plan.seed = seed;
+        plan.draws = draws;
+        plan.threads = threads;
         const QStringList numbers = tip.split(',');
         for (int i = 0; i < 6; ++i)
-            spec.tip[i + 1] = numbers[i].toInt();
-        spec.tip[7] = superZahl;
-        const auto expected = stepByStepCounters(spec);
+            plan.tip[i + 1] = numbers[i].toInt();
+        plan.tip[7] = superZahl;
+        const auto expected = stepByStepCounters(plan);
         const QJsonArray treffer = json["treffer"].toArray();
         QCOMPARE(treffer.size(), 10);
         for (int k = 0; k < 10; ++k)
@@ -192,16 +192,16 @@ private slots:
 
     void textReport()
     {
-        SimSpec spec;
-        spec.seed = 7;
-        spec.draws = 2000000;
+        SimSpec plan;
+        plan.seed = 7;
+        plan.draws = 2000000;
         const std::int32_t tip[8] = {0, 1, 3, 8, 17, 22, 49, 5};
-        std::copy(std::begin(tip), std::end(tip), spec.tip);
+        std::copy(std::begin(tip), std::end(tip), plan.tip);
         SimResult result;
         result.draws = 2000000;
         result.treffer[8] = 35298;
         result.seconds = 0.5;
-        const QString text = QString::fromStdString(simText(spec, result));
+        const QString text = QString::fromStdString(simText(plan, result));
         QVERIFY2(text.contains("Tip      1 3 8 17 22 49, Superzahl 5"), qPrintable(text));
         QVERIFY(text.contains("Draws    2,000,000 in 0.50 s, 4,000,000 a second"));
         QVERIFY(text.contains("as many as 19,165 years of two draws a week"));
