@@ -1,7 +1,9 @@
 #pragma once
 // Drives the main window as a person would (keys, pasted text, clicks) and
 // checks what it shows against the worker.
+#include "BoxRecorder.h"
 #include "Lotto.h"
+#include "LottoRandom.h"
 #include "Mein_thread.h"
 
 #include <QApplication>
@@ -37,6 +39,22 @@ inline void closeMainWindow(std::unique_ptr<TForm1>& form)
     QTest::qWaitFor([] { return !MeinThread->WaitingForUi(); }, 5000);
     Form1 = nullptr;
     form.reset();
+}
+
+// The window of one test function: shown fresh, with its boxes recorded and
+// any Qt warning failing the test; closed again with the real clock back.
+inline void openTestWindow(std::unique_ptr<TForm1>& form, std::unique_ptr<BoxRecorder>& boxes)
+{
+    QTest::failOnWarning(QRegularExpression(".*"));
+    boxes = std::make_unique<BoxRecorder>();
+    form = showMainWindow();
+}
+
+inline void closeTestWindow(std::unique_ptr<TForm1>& form, std::unique_ptr<BoxRecorder>& boxes)
+{
+    setClockForTesting(nullptr);
+    closeMainWindow(form);
+    boxes.reset();
 }
 
 // Tip field k, 1..7 in field order: the six numbers, then the super number.

@@ -42,18 +42,11 @@ class TestFlow : public QObject {
 private slots:
     void init()
     {
-        QTest::failOnWarning(QRegularExpression(".*"));
-        boxes = std::make_unique<BoxRecorder>();
-        form = showMainWindow();
+        openTestWindow(form, boxes);
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QVERIFY(MeinThread && MeinThread->Suspended());
     }
-    void cleanup()
-    {
-        setClockForTesting(nullptr);
-        closeMainWindow(form);
-        boxes.reset();
-    }
+    void cleanup() { closeTestWindow(form, boxes); }
 
     // AnzeigeAktualisieren on states prepared in the worker at rest.
     void refreshShowsThePreparedState()

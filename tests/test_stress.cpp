@@ -94,17 +94,10 @@ class TestStress : public QObject {
 private slots:
     void init()
     {
-        QTest::failOnWarning(QRegularExpression(".*"));
-        boxes = std::make_unique<BoxRecorder>();
-        form = showMainWindow();
+        openTestWindow(form, boxes);
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
-    void cleanup()
-    {
-        setClockForTesting(nullptr);
-        closeMainWindow(form);
-        boxes.reset();
-    }
+    void cleanup() { closeTestWindow(form, boxes); }
 
     void startStopAtRandomMoments_data()
     {
