@@ -1,0 +1,93 @@
+#include "LaneSweep.h"
+
+namespace sweep {
+
+std::uint64_t codesOf(std::uint64_t numbers)
+{
+    std::uint64_t codes = 0;
+    for (int n = 1; n <= 49; ++n)
+        if (numbers >> (n - 1) & 1u)
+            codes |= std::uint64_t(1) << codeOf(n);
+    return codes;
+}
+
+bool takeEventRows(Rows& rows)
+{
+    for (int t = 0; t < Steps; ++t) {
+        const Rows::EventRow& row = rows.eventRows[t];
+        for (std::uint64_t lanes = row.lanes; lanes != 0; lanes &= lanes - 1) {
+            if (rows.eventCount == rows.eventCapacity)
+                return false;
+            const int j = __builtin_ctzll(lanes);
+            const bool onTip = (row.zusatzOnTip >> j & 1u) != 0;
+            rows.events[rows.eventCount++] =
+                LaneEvent{static_cast<std::uint16_t>(t),
+                          static_cast<std::uint8_t>(j),
+                          0,
+                          {static_cast<std::uint8_t>(row.hits[j] | (onTip ? ZusatzOnTip : 0))}};
+        }
+    }
+    return true;
+}
+
+bool repairLane(const Task& task, Rows& rows, const std::uint8_t* history, int rowBytes, int lane, int now,
+                LaneState& state)
+{
+    int start = now - state.offset;
+    if (now - start > History)
+        return false;
+    const std::uint64_t laneBit = std::uint64_t(1) << lane;
+    std::uint64_t seen = 0;
+    int remaining = 6;
+    std::uint8_t hits[MaxTips] = {};
+    bool superNext = false;
+    for (int t = start; t < now; ++t) {
+        if (superNext) {
+            superNext = false;
+            start = t + 1;
+            seen = 0;
+            remaining = 6;
+            for (std::uint8_t& h : hits)
+                h = 0;
+            continue;
+        }
+        const std::uint64_t code = std::uint64_t(1) << history[(t % History) * rowBytes + lane];
+        if (seen & code)
+            continue;
+        seen |= code;
+        if (remaining > 0) {
+            --remaining;
+            for (int i = 0; i < task.tipCount; ++i)
+                hits[i] += (task.tipCodes[i] & code) != 0;
+            continue;
+        }
+        rows.zusatz[t] |= laneBit;
+        rows.repaired[t / GroupSteps] |= laneBit;
+        bool event = false;
+        for (int i = 0; i < task.tipCount; ++i)
+            event = event || hits[i] >= task.threshold;
+        if (event) {
+            if (rows.eventCount == rows.eventCapacity)
+                return false;
+            LaneEvent& e = rows.events[rows.eventCount++];
+            e = LaneEvent{static_cast<std::uint16_t>(t), static_cast<std::uint8_t>(lane), 0, {}};
+            for (int i = 0; i < task.tipCount; ++i)
+                e.hits[i] = static_cast<std::uint8_t>(hits[i] | ((task.tipCodes[i] & code) ? ZusatzOnTip : 0));
+        }
+        superNext = true;
+    }
+    if (superNext) {
+        state.offset = SuperNext;
+        state.remaining = 6;
+        for (std::uint8_t& h : state.hits)
+            h = 0;
+    } else {
+        state.offset = static_cast<std::uint8_t>(now - start);
+        state.remaining = static_cast<std::uint8_t>(remaining);
+        for (int i = 0; i < MaxTips; ++i)
+            state.hits[i] = hits[i];
+    }
+    return true;
+}
+
+} // namespace sweep

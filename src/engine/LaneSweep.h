@@ -1,0 +1,107 @@
+#pragma once
+#include "DrawStream.h"
+
+#include <atomic>
+#include <cstdint>
+
+// The lane sweep, the vector paths' core. A block of the value stream is cut
+// into stretches of Segment values, one per lane, and all lanes draw side by
+// side, one value per step: a lane holds its draw in a few bytes of vector
+// registers (how far into the draw it is, how many numbers it still needs,
+// the right numbers per tip). Only lane 0 starts at a true draw; every other
+// lane starts as if a draw began at its stretch and goes on Overlap values
+// into the next stretch, where its draws soon meet those of the next lane
+// (see DrawBlock). A sweep writes down, per step, which lanes reached their
+// Zusatzzahl, and every draw with enough right numbers for some tip.
+namespace sweep {
+
+constexpr int Segment = 8192; // values a lane owns
+constexpr int Overlap = 512;  // values it goes on into the next lane's stretch
+constexpr int Steps = Segment + Overlap;
+constexpr int GroupSteps = 64;
+constexpr int Groups = Steps / GroupSteps;
+constexpr int MaxLanes = 64;
+
+// A value repeats one of the last Lookback values in its lane or none. A draw
+// whose seventh different number comes later than Lookback values after its
+// start stalls its lane until a repair (repairLane) finishes it from the
+// History rows the sweep keeps.
+constexpr int Lookback = 10;
+constexpr int History = 64;
+static_assert(Steps % 16 == 0 && Steps % GroupSteps == 0);
+
+// Number n (1..49) is code (n - 1) * 64 / 49: six bits, different for every
+// number, in the order of the numbers.
+constexpr std::uint8_t codeOf(int number)
+{
+    return static_cast<std::uint8_t>((number - 1) * 64 / 49);
+}
+std::uint64_t codesOf(std::uint64_t numbers); // a set of numbers (bit n - 1) as a set of codes
+
+// A draw with at least `threshold` right numbers for some tip.
+struct LaneEvent {
+    std::uint16_t step; // where its Zusatzzahl came
+    std::uint8_t lane;
+    std::uint8_t unused;
+    std::uint8_t hits[MaxTips]; // per tip: right numbers, + ZusatzOnTip when the Zusatzzahl is on the tip
+};
+constexpr std::uint8_t ZusatzOnTip = 0x80;
+static_assert(sizeof(LaneEvent) == 4 + MaxTips);
+
+struct Task {
+    std::uint64_t state = 0; // the generator's state before the value at the block's position 0
+    std::uint64_t tipCodes[MaxTips] = {};
+    int tipCount = 1;
+    int threshold = 3;
+    const std::atomic<bool>* halt = nullptr; // looked at every 1024 steps
+};
+
+enum class Status : unsigned char {
+    Done,
+    Halted,   // the halt flag was seen; the rows are incomplete
+    Overflow, // a draw longer than History values, or more events than room: the rows are unusable
+};
+
+struct Rows {
+    std::uint64_t zusatz[Steps];               // bit j: lane j's Zusatzzahl came at this step
+    std::uint8_t groupCount[Groups][MaxLanes]; // per group of steps and lane, the Zusatzzahlen
+    std::uint64_t repaired[Groups];            // bit j: a repair changed lane j's rows in this group
+    LaneEvent* events = nullptr;               // in the order they were found
+    std::uint32_t eventCount = 0;
+    std::uint32_t eventCapacity = 0;
+
+    // With one tip the sweep writes its events as rows, without a branch,
+    // and takeEventRows turns them into events afterwards.
+    struct alignas(64) EventRow {
+        std::uint8_t hits[MaxLanes]; // per lane, right numbers of the draw ending here
+        std::uint64_t lanes;         // bit j: lane j's draw ending here is an event
+        std::uint64_t zusatzOnTip;   // bit j: lane j's Zusatzzahl here is on the tip
+    };
+    EventRow eventRows[Steps];
+};
+
+// Appends the events of a one-tip sweep's rows to `rows.events`; false when
+// they overflow.
+bool takeEventRows(Rows& rows);
+
+using Kernel = Status (*)(const Task&, Rows&);
+Kernel avx512Kernel(); // nullptr where this build has no such path
+Kernel avx2Kernel();
+
+// One lane's state between two steps, as the kernels keep it in bytes.
+struct LaneState {
+    std::uint8_t offset;    // of the next value in its draw; 0xFF: the next value is the Superzahl
+    std::uint8_t remaining; // different numbers the draw still needs before its Zusatzzahl
+    std::uint8_t hits[MaxTips];
+};
+constexpr std::uint8_t SuperNext = 0xFF;
+
+// Finishes a stalled draw of `lane` from the last History rows of codes
+// (row t % History holds step t; byte `lane` of a row at stride `rowBytes`)
+// and any draws after it up to step `now`, writes their Zusatzzahlen and
+// events into `rows`, and leaves `state` as the lane's state before step
+// `now`. False when the draw began too long ago or the events overflow.
+bool repairLane(const Task& task, Rows& rows, const std::uint8_t* history, int rowBytes, int lane, int now,
+                LaneState& state);
+
+} // namespace sweep

@@ -1,0 +1,268 @@
+// The lane sweep in 512-bit registers: 64 lanes, one byte each.
+#include "LaneSweep.h"
+#include "LottoRandom.h"
+#include "VectorPaths.h"
+
+#if LOTTO_VECTOR_PATHS
+#include <immintrin.h>
+
+// GCC 12 takes the deliberately undefined source of some intrinsics for an
+// uninitialised variable.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+#include <cstring>
+
+#define LOTTO_AVX512 __attribute__((target("avx512f,avx512dq,avx512bw,avx512vl,avx512ifma,avx512vbmi,avx512bitalg")))
+
+namespace sweep {
+namespace {
+
+constexpr int Lanes = 64;
+
+struct alignas(64) Constants {
+    // Multishift controls: byte 8l + q takes bits 46..53 of qword l, the
+    // code, in register q's control and a zero byte (bits 56..63) elsewhere.
+    std::uint8_t place[8][64];
+    std::uint8_t distance[Lookback + 2][64];
+    std::uint8_t superNext[64], stallFrom[64];
+};
+
+// x mod 49 as the top six bits of the fraction x * ceil(2^52 / 49) mod 2^52:
+// exact for every 31-bit x, and those six bits are codeOf(x % 49 + 1).
+constexpr std::uint64_t Reciprocal49 = ((std::uint64_t(1) << 52) + 48) / 49;
+
+constexpr Constants makeConstants()
+{
+    Constants c{};
+    for (int q = 0; q < 8; ++q)
+        for (int i = 0; i < 64; ++i)
+            c.place[q][i] = i % 8 == q ? 46 : 56;
+    for (int d = 0; d < Lookback + 2; ++d)
+        for (int i = 0; i < 64; ++i)
+            c.distance[d][i] = static_cast<std::uint8_t>(d);
+    for (int i = 0; i < 64; ++i) {
+        c.superNext[i] = SuperNext;
+        c.stallFrom[i] = 24;
+    }
+    return c;
+}
+constexpr Constants constants = makeConstants();
+
+LOTTO_AVX512 inline __m512i constant(const void* p)
+{
+    return _mm512_load_si512(p);
+}
+
+struct Histories {
+    alignas(64) std::uint8_t row[History][Lanes];
+};
+
+// The rare steps that end a draw with enough right numbers: one record per
+// lane. Compiled for the same instructions as the sweep, so that calling it
+// costs no change between the legacy and the vector encodings.
+[[gnu::noinline]] LOTTO_AVX512 bool recordEvents(Rows& rows, int step, std::uint64_t lanes, int tips,
+                                                 const std::uint8_t (*hits)[Lanes], const std::uint64_t* zusatzOnTip)
+{
+    for (; lanes != 0; lanes &= lanes - 1) {
+        if (rows.eventCount == rows.eventCapacity)
+            return false;
+        const int j = __builtin_ctzll(lanes);
+        LaneEvent& e = rows.events[rows.eventCount++];
+        e = LaneEvent{static_cast<std::uint16_t>(step), static_cast<std::uint8_t>(j), 0, {}};
+        for (int i = 0; i < tips; ++i)
+            e.hits[i] = static_cast<std::uint8_t>(hits[i][j] | ((zusatzOnTip[i] >> j & 1u) ? ZusatzOnTip : 0));
+    }
+    return true;
+}
+
+// Hands the stalled lanes to repairLane and takes their state back.
+template <int TipSlots>
+LOTTO_AVX512 bool repair(const Task& task, Rows& rows, const Histories& h, int now, std::uint64_t stalled,
+                         __m512i& offset, __m512i& remaining, __m512i (&hits)[TipSlots], int tips)
+{
+    alignas(64) std::uint8_t offsets[Lanes], remainings[Lanes], laneHits[TipSlots][Lanes];
+    _mm512_store_si512(offsets, offset);
+    _mm512_store_si512(remainings, remaining);
+    for (int i = 0; i < tips; ++i)
+        _mm512_store_si512(laneHits[i], hits[i]);
+    for (; stalled != 0; stalled &= stalled - 1) {
+        const int j = __builtin_ctzll(stalled);
+        LaneState s{offsets[j], remainings[j], {}};
+        for (int i = 0; i < tips; ++i)
+            s.hits[i] = laneHits[i][j];
+        if (!repairLane(task, rows, &h.row[0][0], Lanes, j, now, s))
+            return false;
+        offsets[j] = s.offset;
+        remainings[j] = s.remaining;
+        for (int i = 0; i < tips; ++i)
+            laneHits[i][j] = s.hits[i];
+    }
+    offset = _mm512_load_si512(offsets);
+    remaining = _mm512_load_si512(remainings);
+    for (int i = 0; i < tips; ++i)
+        hits[i] = _mm512_load_si512(laneHits[i]);
+    return true;
+}
+
+template <bool OneTip>
+LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
+{
+    // The tables stay in memory, as operands: in registers they would crowd
+    // out the lanes' state, and the compiler would rebuild byte constants
+    // from general registers on the shuffle port.
+    const Constants* k = &constants;
+    asm("" : "+r"(k));
+
+    __m512i state[8]; // register q, qword l: lane 8l + q, twice its generator state
+    {
+        alignas(64) std::uint64_t lanes[Lanes];
+        const LottoRandom::Jump segment = LottoRandom::jump(Segment);
+        std::uint64_t s = LottoRandom::jump(1)(task.state);
+        for (int j = 0; j < Lanes; ++j, s = segment(s))
+            lanes[(j % 8) * 8 + j / 8] = 2 * s;
+        for (int q = 0; q < 8; ++q)
+            state[q] = _mm512_load_si512(lanes + 8 * q);
+    }
+    const __m512i belowThreshold = _mm512_set1_epi8(static_cast<char>(task.threshold - 1));
+    const __m512i one = _mm512_set1_epi8(1), six = _mm512_set1_epi8(6), superNext = _mm512_set1_epi8(-1);
+    const __m512i multiplier = _mm512_set1_epi64(static_cast<long long>(LottoRandom::Multiplier));
+    const __m512i two = _mm512_set1_epi64(2);
+    const __m512i reciprocal = _mm512_set1_epi64(static_cast<long long>(Reciprocal49));
+
+    constexpr int TipSlots = OneTip ? 1 : MaxTips;
+    const int tips = OneTip ? 1 : task.tipCount;
+    alignas(64) std::uint64_t tipSet[TipSlots][8];
+    __m512i hits[TipSlots];
+    for (int i = 0; i < TipSlots; ++i) {
+        for (std::uint64_t& q : tipSet[i])
+            q = i < tips ? task.tipCodes[i] : 0;
+        hits[i] = _mm512_setzero_si512();
+    }
+    __m512i offset = _mm512_setzero_si512();
+    __m512i remaining = six;
+    __m512i groupCount = _mm512_setzero_si512();
+
+    Histories h;
+    std::memset(h.row, 0xFF, sizeof h.row); // before the block nothing repeats
+
+    for (int c = 0; c < Steps; c += 16) {
+        if (c % 1024 == 0 && task.halt && task.halt->load(std::memory_order_relaxed))
+            return Status::Halted;
+#pragma GCC unroll 16
+        for (int u = 0; u < 16; ++u) {
+            const int t = c + u;
+            __m512i part[8];
+#pragma GCC unroll 8
+            for (int q = 0; q < 8; ++q) {
+                const __m512i x = _mm512_srli_epi64(state[q], 33);
+                const __m512i fraction = _mm512_madd52lo_epu64(_mm512_setzero_si512(), x, reciprocal);
+                part[q] = _mm512_multishift_epi64_epi8(constant(k->place[q]), fraction);
+                state[q] = _mm512_add_epi64(_mm512_mullo_epi64(state[q], multiplier), two);
+            }
+            __m512i codes = _mm512_ternarylogic_epi64(part[0], part[1], part[2], 0xFE);
+            codes = _mm512_ternarylogic_epi64(codes, part[3], part[4], 0xFE);
+            codes = _mm512_ternarylogic_epi64(codes, part[5], part[6], 0xFE);
+            codes = _mm512_or_si512(codes, part[7]);
+
+            // Distance to the last equal value, Lookback + 1 when none.
+            __m512i distance = constant(k->distance[Lookback + 1]);
+#pragma GCC unroll 10
+            for (int d = Lookback; d >= 1; --d) {
+                const __mmask64 equal =
+                    _mm512_cmpeq_epi8_mask(codes, _mm512_load_si512(h.row[(t - d) & (History - 1)]));
+                distance = _mm512_mask_blend_epi8(equal, distance, constant(k->distance[d]));
+            }
+            _mm512_store_si512(h.row[t & (History - 1)], codes);
+
+            // A value is new to its draw when it repeats nothing since the
+            // draw began; the seventh new one is the Zusatzzahl.
+            const __mmask64 fresh = _mm512_cmpgt_epu8_mask(distance, offset);
+            const __mmask64 zusatz = _mm512_mask_testn_epi8_mask(fresh, remaining, remaining);
+            const __mmask64 number = _kandn_mask64(zusatz, fresh);
+            remaining = _mm512_mask_sub_epi8(remaining, number, remaining, one);
+            remaining = _mm512_mask_mov_epi8(remaining, zusatz, six);
+            offset = _mm512_mask_mov_epi8(_mm512_add_epi8(offset, one), zusatz, superNext);
+            groupCount = _mm512_mask_add_epi8(groupCount, zusatz, groupCount, one);
+            rows.zusatz[t] = _cvtmask64_u64(zusatz);
+
+            if (OneTip) {
+                // About every seventh step ends some lane's draw with an
+                // event, at random: a row costs less than a guessed branch.
+                const __mmask64 onTip = _mm512_bitshuffle_epi64_mask(constant(tipSet[0]), codes);
+                hits[0] = _mm512_mask_add_epi8(hits[0], _kand_mask64(number, onTip), hits[0], one);
+                Rows::EventRow& row = rows.eventRows[t];
+                row.lanes = _cvtmask64_u64(_mm512_mask_cmpgt_epu8_mask(zusatz, hits[0], belowThreshold));
+                row.zusatzOnTip = _cvtmask64_u64(_kand_mask64(zusatz, onTip));
+                _mm512_store_si512(row.hits, hits[0]);
+                hits[0] = _mm512_maskz_mov_epi8(_knot_mask64(zusatz), hits[0]);
+            } else {
+                __mmask64 onTip[TipSlots];
+                __mmask64 events = 0;
+                for (int i = 0; i < tips; ++i) {
+                    onTip[i] = _mm512_bitshuffle_epi64_mask(constant(tipSet[i]), codes);
+                    hits[i] = _mm512_mask_add_epi8(hits[i], _kand_mask64(number, onTip[i]), hits[i], one);
+                    events = _kor_mask64(events, _mm512_mask_cmpgt_epu8_mask(zusatz, hits[i], belowThreshold));
+                }
+                if (events) {
+                    alignas(64) std::uint8_t laneHits[TipSlots][Lanes];
+                    std::uint64_t zusatzOnTip[TipSlots];
+                    for (int i = 0; i < tips; ++i) {
+                        _mm512_store_si512(laneHits[i], hits[i]);
+                        zusatzOnTip[i] = _cvtmask64_u64(_kand_mask64(zusatz, onTip[i]));
+                    }
+                    if (!recordEvents(rows, t, _cvtmask64_u64(events), tips, laneHits, zusatzOnTip))
+                        return Status::Overflow;
+                }
+                for (int i = 0; i < tips; ++i)
+                    hits[i] = _mm512_maskz_mov_epi8(_knot_mask64(zusatz), hits[i]);
+            }
+        }
+        if ((c + 16) % GroupSteps == 0) {
+            _mm512_storeu_si512(rows.groupCount[c / GroupSteps], groupCount);
+            groupCount = _mm512_setzero_si512();
+        }
+
+        // A lane stalls on a draw that needs more than Lookback values; it
+        // waits at most 16 steps here before its repair.
+        const __mmask64 stalled = _kand_mask64(_mm512_cmpge_epu8_mask(offset, constant(k->stallFrom)),
+                                               _mm512_cmpneq_epi8_mask(offset, superNext));
+        if (stalled && !repair(task, rows, h, c + 16, _cvtmask64_u64(stalled), offset, remaining, hits, tips))
+            return Status::Overflow;
+    }
+    // Draws still stalled at the end may have found their Zusatzzahl before it.
+    const __mmask64 stalled = _kand_mask64(_mm512_cmpgt_epu8_mask(offset, constant(k->distance[Lookback])),
+                                           _mm512_cmpneq_epi8_mask(offset, superNext));
+    if (stalled && !repair(task, rows, h, Steps, _cvtmask64_u64(stalled), offset, remaining, hits, tips))
+        return Status::Overflow;
+    return Status::Done;
+}
+
+Status run(const Task& task, Rows& rows)
+{
+    if (task.tipCount != 1)
+        return sweep<false>(task, rows);
+    const Status status = sweep<true>(task, rows);
+    return status == Status::Done && !takeEventRows(rows) ? Status::Overflow : status;
+}
+
+} // namespace
+
+Kernel avx512Kernel()
+{
+    return &run;
+}
+
+} // namespace sweep
+
+#else
+
+namespace sweep {
+Kernel avx512Kernel()
+{
+    return nullptr;
+}
+} // namespace sweep
+
+#endif
