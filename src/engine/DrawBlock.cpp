@@ -305,7 +305,7 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
             task_.threshold = request.rules == Rules::Classic ? 3 : 2;
             for (int i = 0; i < MaxTips; ++i) {
                 tips_[i] = i < request.tipCount ? request.tips[i] : StreamTip{};
-                task_.tipCodes[i] = codesOf(tips_[i].numbers);
+                task_.tipNumbers[i] = tips_[i].numbers;
             }
             const Built built = build(random.state, halt);
             if (built == Built::Halted) {

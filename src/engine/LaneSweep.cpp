@@ -2,12 +2,12 @@
 
 namespace sweep {
 
-std::uint64_t codesOf(std::uint64_t numbers)
+std::uint64_t codesOf(std::uint64_t numbers, CodeOf code)
 {
     std::uint64_t codes = 0;
     for (int n = 1; n <= 49; ++n)
         if (numbers >> (n - 1) & 1u)
-            codes |= std::uint64_t(1) << codeOf(n);
+            codes |= std::uint64_t(1) << code(n);
     return codes;
 }
 
@@ -30,8 +30,8 @@ bool takeEventRows(Rows& rows)
     return true;
 }
 
-bool repairLane(const Task& task, Rows& rows, const std::uint8_t* history, int rowBytes, int lane, int now,
-                LaneState& state)
+bool repairLane(const Task& task, const std::uint64_t* tipCodes, Rows& rows, const std::uint8_t* history, int rowBytes,
+                int lane, int now, LaneState& state)
 {
     int start = now - state.offset;
     if (now - start > History)
@@ -58,7 +58,7 @@ bool repairLane(const Task& task, Rows& rows, const std::uint8_t* history, int r
         if (remaining > 0) {
             --remaining;
             for (int i = 0; i < task.tipCount; ++i)
-                hits[i] += (task.tipCodes[i] & code) != 0;
+                hits[i] += (tipCodes[i] & code) != 0;
             continue;
         }
         rows.zusatz[t] |= laneBit;
@@ -72,7 +72,7 @@ bool repairLane(const Task& task, Rows& rows, const std::uint8_t* history, int r
             LaneEvent& e = rows.events[rows.eventCount++];
             e = LaneEvent{static_cast<std::uint16_t>(t), static_cast<std::uint8_t>(lane), 0, {}};
             for (int i = 0; i < task.tipCount; ++i)
-                e.hits[i] = static_cast<std::uint8_t>(hits[i] | ((task.tipCodes[i] & code) ? ZusatzOnTip : 0));
+                e.hits[i] = static_cast<std::uint8_t>(hits[i] | ((tipCodes[i] & code) ? ZusatzOnTip : 0));
         }
         superNext = true;
     }
@@ -86,6 +86,40 @@ bool repairLane(const Task& task, Rows& rows, const std::uint8_t* history, int r
         state.remaining = static_cast<std::uint8_t>(remaining);
         for (int i = 0; i < MaxTips; ++i)
             state.hits[i] = hits[i];
+    }
+    return true;
+}
+
+bool repairLanes(const Task& task, const std::uint64_t* tipCodes, Rows& rows, const std::uint8_t* history, int rowBytes,
+                 int now, std::uint64_t stalled, const LaneBytes& lanes)
+{
+    for (; stalled != 0; stalled &= stalled - 1) {
+        const int j = __builtin_ctzll(stalled);
+        LaneState s{lanes.offset[j], lanes.remaining[j], {}};
+        for (int i = 0; i < task.tipCount; ++i)
+            s.hits[i] = lanes.hits[i * lanes.stride + j];
+        if (!repairLane(task, tipCodes, rows, history, rowBytes, j, now, s))
+            return false;
+        lanes.offset[j] = s.offset;
+        lanes.remaining[j] = s.remaining;
+        for (int i = 0; i < task.tipCount; ++i)
+            lanes.hits[i * lanes.stride + j] = s.hits[i];
+    }
+    return true;
+}
+
+bool recordEvents(Rows& rows, int step, std::uint64_t lanes, int tips, const std::uint8_t* hits, int stride,
+                  const std::uint64_t* zusatzOnTip)
+{
+    for (; lanes != 0; lanes &= lanes - 1) {
+        if (rows.eventCount == rows.eventCapacity)
+            return false;
+        const int j = __builtin_ctzll(lanes);
+        LaneEvent& e = rows.events[rows.eventCount++];
+        e = LaneEvent{static_cast<std::uint16_t>(step), static_cast<std::uint8_t>(j), 0, {}};
+        for (int i = 0; i < tips; ++i)
+            e.hits[i] =
+                static_cast<std::uint8_t>(hits[i * stride + j] | ((zusatzOnTip[i] >> j & 1u) ? ZusatzOnTip : 0));
     }
     return true;
 }

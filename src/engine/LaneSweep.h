@@ -30,13 +30,10 @@ constexpr int Lookback = 10;
 constexpr int History = 64;
 static_assert(Steps % 16 == 0 && Steps % GroupSteps == 0);
 
-// Number n (1..49) is code (n - 1) * 64 / 49: six bits, different for every
-// number, in the order of the numbers.
-constexpr std::uint8_t codeOf(int number)
-{
-    return static_cast<std::uint8_t>((number - 1) * 64 / 49);
-}
-std::uint64_t codesOf(std::uint64_t numbers); // a set of numbers (bit n - 1) as a set of codes
+// A kernel keeps each value as a code of six bits, one per lottery number;
+// which code stands for which number is the kernel's own choice.
+using CodeOf = int (*)(int number);
+std::uint64_t codesOf(std::uint64_t numbers, CodeOf code); // a set of numbers (bit n - 1) as a set of codes
 
 // A draw with at least `threshold` right numbers for some tip.
 struct LaneEvent {
@@ -49,8 +46,8 @@ constexpr std::uint8_t ZusatzOnTip = 0x80;
 static_assert(sizeof(LaneEvent) == 4 + MaxTips);
 
 struct Task {
-    std::uint64_t state = 0; // the generator's state before the value at the block's position 0
-    std::uint64_t tipCodes[MaxTips] = {};
+    std::uint64_t state = 0;                // the generator's state before the value at the block's position 0
+    std::uint64_t tipNumbers[MaxTips] = {}; // number n as bit n - 1
     int tipCount = 1;
     int threshold = 3;
     const std::atomic<bool>* halt = nullptr; // looked at every 1024 steps
@@ -100,8 +97,28 @@ constexpr std::uint8_t SuperNext = 0xFF;
 // (row t % History holds step t; byte `lane` of a row at stride `rowBytes`)
 // and any draws after it up to step `now`, writes their Zusatzzahlen and
 // events into `rows`, and leaves `state` as the lane's state before step
-// `now`. False when the draw began too long ago or the events overflow.
-bool repairLane(const Task& task, Rows& rows, const std::uint8_t* history, int rowBytes, int lane, int now,
-                LaneState& state);
+// `now`. `tipCodes` are the tips as sets of the kernel's codes. False when
+// the draw began too long ago or the events overflow.
+bool repairLane(const Task& task, const std::uint64_t* tipCodes, Rows& rows, const std::uint8_t* history, int rowBytes,
+                int lane, int now, LaneState& state);
+
+// The kernels' lane states as bytes, lane j at index j of each row.
+struct LaneBytes {
+    std::uint8_t* offset;
+    std::uint8_t* remaining;
+    std::uint8_t* hits; // tip i's row at hits + i * stride
+    int stride;
+};
+
+// repairLane for every lane in `stalled`; false as soon as one fails.
+bool repairLanes(const Task& task, const std::uint64_t* tipCodes, Rows& rows, const std::uint8_t* history, int rowBytes,
+                 int now, std::uint64_t stalled, const LaneBytes& lanes);
+
+// Appends an event for every lane in `lanes`, whose draw ends at `step`,
+// with its right numbers per tip (tip i's row at hits + i * stride) and
+// whether its Zusatzzahl is on the tip (bit j of zusatzOnTip[i]). False when
+// the events overflow.
+bool recordEvents(Rows& rows, int step, std::uint64_t lanes, int tips, const std::uint8_t* hits, int stride,
+                  const std::uint64_t* zusatzOnTip);
 
 } // namespace sweep

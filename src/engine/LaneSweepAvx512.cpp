@@ -55,53 +55,32 @@ LOTTO_AVX512 inline __m512i constant(const void* p)
     return _mm512_load_si512(p);
 }
 
+// Number n is code (n - 1) * 64 / 49: what the fraction below gives.
+int codeOf(int number)
+{
+    return (number - 1) * 64 / 49;
+}
+
 struct Histories {
     alignas(64) std::uint8_t row[History][Lanes];
 };
 
-// The rare steps that end a draw with enough right numbers: one record per
-// lane. Compiled for the same instructions as the sweep, so that calling it
-// costs no change between the legacy and the vector encodings.
-[[gnu::noinline]] LOTTO_AVX512 bool recordEvents(Rows& rows, int step, std::uint64_t lanes, int tips,
-                                                 const std::uint8_t (*hits)[Lanes], const std::uint64_t* zusatzOnTip)
-{
-    for (; lanes != 0; lanes &= lanes - 1) {
-        if (rows.eventCount == rows.eventCapacity)
-            return false;
-        const int j = __builtin_ctzll(lanes);
-        LaneEvent& e = rows.events[rows.eventCount++];
-        e = LaneEvent{static_cast<std::uint16_t>(step), static_cast<std::uint8_t>(j), 0, {}};
-        for (int i = 0; i < tips; ++i)
-            e.hits[i] = static_cast<std::uint8_t>(hits[i][j] | ((zusatzOnTip[i] >> j & 1u) ? ZusatzOnTip : 0));
-    }
-    return true;
-}
-
-// Hands the stalled lanes to repairLane and takes their state back.
+// Hands the stalled lanes to repairLanes and takes their state back.
 template <int TipSlots>
-LOTTO_AVX512 bool repair(const Task& task, Rows& rows, const Histories& h, int now, std::uint64_t stalled,
-                         __m512i& offset, __m512i& remaining, __m512i (&hits)[TipSlots], int tips)
+LOTTO_AVX512 bool repair(const Task& task, const std::uint64_t* tipCodes, Rows& rows, const Histories& h, int now,
+                         std::uint64_t stalled, __m512i& offset, __m512i& remaining, __m512i (&hits)[TipSlots])
 {
     alignas(64) std::uint8_t offsets[Lanes], remainings[Lanes], laneHits[TipSlots][Lanes];
     _mm512_store_si512(offsets, offset);
     _mm512_store_si512(remainings, remaining);
-    for (int i = 0; i < tips; ++i)
+    for (int i = 0; i < TipSlots; ++i)
         _mm512_store_si512(laneHits[i], hits[i]);
-    for (; stalled != 0; stalled &= stalled - 1) {
-        const int j = __builtin_ctzll(stalled);
-        LaneState s{offsets[j], remainings[j], {}};
-        for (int i = 0; i < tips; ++i)
-            s.hits[i] = laneHits[i][j];
-        if (!repairLane(task, rows, &h.row[0][0], Lanes, j, now, s))
-            return false;
-        offsets[j] = s.offset;
-        remainings[j] = s.remaining;
-        for (int i = 0; i < tips; ++i)
-            laneHits[i][j] = s.hits[i];
-    }
+    if (!repairLanes(task, tipCodes, rows, &h.row[0][0], Lanes, now, stalled,
+                     LaneBytes{offsets, remainings, &laneHits[0][0], Lanes}))
+        return false;
     offset = _mm512_load_si512(offsets);
     remaining = _mm512_load_si512(remainings);
-    for (int i = 0; i < tips; ++i)
+    for (int i = 0; i < TipSlots; ++i)
         hits[i] = _mm512_load_si512(laneHits[i]);
     return true;
 }
@@ -133,11 +112,14 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
 
     constexpr int TipSlots = OneTip ? 1 : MaxTips;
     const int tips = OneTip ? 1 : task.tipCount;
+    std::uint64_t tipCodes[MaxTips];
     alignas(64) std::uint64_t tipSet[TipSlots][8];
     __m512i hits[TipSlots];
+    for (int i = 0; i < MaxTips; ++i)
+        tipCodes[i] = codesOf(task.tipNumbers[i], codeOf);
     for (int i = 0; i < TipSlots; ++i) {
         for (std::uint64_t& q : tipSet[i])
-            q = i < tips ? task.tipCodes[i] : 0;
+            q = i < tips ? tipCodes[i] : 0;
         hits[i] = _mm512_setzero_si512();
     }
     __m512i offset = _mm512_setzero_si512();
@@ -212,7 +194,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                         _mm512_store_si512(laneHits[i], hits[i]);
                         zusatzOnTip[i] = _cvtmask64_u64(_kand_mask64(zusatz, onTip[i]));
                     }
-                    if (!recordEvents(rows, t, _cvtmask64_u64(events), tips, laneHits, zusatzOnTip))
+                    if (!recordEvents(rows, t, _cvtmask64_u64(events), tips, &laneHits[0][0], Lanes, zusatzOnTip))
                         return Status::Overflow;
                 }
                 for (int i = 0; i < tips; ++i)
@@ -228,13 +210,13 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
         // waits at most 16 steps here before its repair.
         const __mmask64 stalled = _kand_mask64(_mm512_cmpge_epu8_mask(offset, constant(k->stallFrom)),
                                                _mm512_cmpneq_epi8_mask(offset, superNext));
-        if (stalled && !repair(task, rows, h, c + 16, _cvtmask64_u64(stalled), offset, remaining, hits, tips))
+        if (stalled && !repair(task, tipCodes, rows, h, c + 16, _cvtmask64_u64(stalled), offset, remaining, hits))
             return Status::Overflow;
     }
     // Draws still stalled at the end may have found their Zusatzzahl before it.
     const __mmask64 stalled = _kand_mask64(_mm512_cmpgt_epu8_mask(offset, constant(k->distance[Lookback])),
                                            _mm512_cmpneq_epi8_mask(offset, superNext));
-    if (stalled && !repair(task, rows, h, Steps, _cvtmask64_u64(stalled), offset, remaining, hits, tips))
+    if (stalled && !repair(task, tipCodes, rows, h, Steps, _cvtmask64_u64(stalled), offset, remaining, hits))
         return Status::Overflow;
     return Status::Done;
 }
