@@ -13,20 +13,10 @@ std::uint64_t codesOf(std::uint64_t numbers, CodeOf code)
 
 bool takeEventRows(Rows& rows)
 {
-    for (int t = 0; t < Steps; ++t) {
-        const Rows::EventRow& row = rows.eventRows[t];
-        for (std::uint64_t lanes = row.lanes; lanes != 0; lanes &= lanes - 1) {
-            if (rows.eventCount == rows.eventCapacity)
-                return false;
-            const int j = __builtin_ctzll(lanes);
-            const bool onTip = (row.zusatzOnTip >> j & 1u) != 0;
-            rows.events[rows.eventCount++] =
-                LaneEvent{static_cast<std::uint16_t>(t),
-                          static_cast<std::uint8_t>(j),
-                          0,
-                          {static_cast<std::uint8_t>(row.hits[j] | (onTip ? ZusatzOnTip : 0))}};
-        }
-    }
+    for (int t = 0; t < Steps; ++t)
+        if (rows.eventLanes[t] != 0
+            && !recordEvents(rows, t, rows.eventLanes[t], 1, rows.laneHits[t], 0, &rows.zusatzOnTip[t]))
+            return false;
     return true;
 }
 

@@ -69,12 +69,9 @@ struct Rows {
 
     // With one tip the sweep writes its events as rows, without a branch,
     // and takeEventRows turns them into events afterwards.
-    struct alignas(64) EventRow {
-        std::uint8_t hits[MaxLanes]; // per lane, right numbers of the draw ending here
-        std::uint64_t lanes;         // bit j: lane j's draw ending here is an event
-        std::uint64_t zusatzOnTip;   // bit j: lane j's Zusatzzahl here is on the tip
-    };
-    EventRow eventRows[Steps];
+    std::uint64_t eventLanes[Steps];                    // bit j: lane j's draw ending here is an event
+    std::uint64_t zusatzOnTip[Steps];                   // bit j: lane j's Zusatzzahl here is on the tip
+    alignas(64) std::uint8_t laneHits[Steps][MaxLanes]; // per lane, right numbers of the draw ending here
 };
 
 // Appends the events of a one-tip sweep's rows to `rows.events`; false when

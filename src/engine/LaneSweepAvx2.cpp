@@ -158,11 +158,10 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
             if (OneTip) {
                 const __m256i on = onTip(tip[0], codes);
                 hits[0] = _mm256_sub_epi8(hits[0], _mm256_and_si256(number, on));
-                Rows::EventRow& row = rows.eventRows[t];
-                row.lanes = static_cast<std::uint32_t>(
+                rows.eventLanes[t] = static_cast<std::uint32_t>(
                     _mm256_movemask_epi8(_mm256_and_si256(zusatz, _mm256_cmpgt_epi8(hits[0], belowThreshold))));
-                row.zusatzOnTip = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(zusatz, on)));
-                _mm256_store_si256(reinterpret_cast<__m256i*>(row.hits), hits[0]);
+                rows.zusatzOnTip[t] = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(zusatz, on)));
+                _mm256_store_si256(reinterpret_cast<__m256i*>(rows.laneHits[t]), hits[0]);
                 hits[0] = _mm256_andnot_si256(zusatz, hits[0]);
             } else {
                 std::uint64_t zusatzOnTip[TipSlots];

@@ -29,6 +29,10 @@ struct alignas(64) Constants {
     std::uint8_t superNext[64], stallFrom[64];
 };
 
+// The low 12 bits of the doubled state repeat after 2^11 steps.
+constexpr int CarryPeriod = 2048;
+static_assert(Segment % CarryPeriod == 0);
+
 // x mod 49 as the top six bits of the fraction x * ceil(2^52 / 49) mod 2^52:
 // exact for every 31-bit x, and those six bits are codeOf(x % 49 + 1).
 constexpr std::uint64_t Reciprocal49 = ((std::uint64_t(1) << 52) + 48) / 49;
@@ -94,20 +98,35 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
     const Constants* k = &constants;
     asm("" : "+r"(k));
 
-    __m512i state[8]; // register q, qword l: lane 8l + q, twice its generator state
+    // Register q, qword l: lane 8l + q's state T = 2 S, the state of the
+    // value it takes next, without its low 12 bits: high = T >> 12, kept
+    // modulo 2^52 by the 52-bit multiplies. The low 12 bits step on their
+    // own, T' mod 2^12 = (A T + 2) mod 2^12, and since the lanes start
+    // multiples of 2^11 values apart they are the same in every lane. So a
+    // step is T_high' = A T_high + carry, carry = (A T_low + 2) >> 12 a
+    // number per step for all lanes, and the value, bits 33..63 of T, is
+    // bits 21..51 of T_high.
+    __m512i high[8];
+    alignas(64) std::uint64_t carries[CarryPeriod];
     {
         alignas(64) std::uint64_t lanes[Lanes];
         const LottoRandom::Jump segment = LottoRandom::jump(Segment);
         std::uint64_t s = LottoRandom::jump(1)(task.state);
+        std::uint64_t low = (2 * s) & 4095u;
         for (int j = 0; j < Lanes; ++j, s = segment(s))
-            lanes[(j % 8) * 8 + j / 8] = 2 * s;
+            lanes[(j % 8) * 8 + j / 8] = (2 * s) >> 12;
         for (int q = 0; q < 8; ++q)
-            state[q] = _mm512_load_si512(lanes + 8 * q);
+            high[q] = _mm512_load_si512(lanes + 8 * q);
+        for (std::uint64_t& carry : carries) {
+            const std::uint64_t next = LottoRandom::Multiplier * low + 2;
+            carry = next >> 12;
+            low = next & 4095u;
+        }
     }
     const __m512i belowThreshold = _mm512_set1_epi8(static_cast<char>(task.threshold - 1));
     const __m512i one = _mm512_set1_epi8(1), six = _mm512_set1_epi8(6), superNext = _mm512_set1_epi8(-1);
     const __m512i multiplier = _mm512_set1_epi64(static_cast<long long>(LottoRandom::Multiplier));
-    const __m512i two = _mm512_set1_epi64(2);
+    const __m512i value31 = _mm512_set1_epi64(0x7FFFFFFF);
     const __m512i reciprocal = _mm512_set1_epi64(static_cast<long long>(Reciprocal49));
 
     constexpr int TipSlots = OneTip ? 1 : MaxTips;
@@ -138,10 +157,11 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             __m512i part[8];
 #pragma GCC unroll 8
             for (int q = 0; q < 8; ++q) {
-                const __m512i x = _mm512_srli_epi64(state[q], 33);
+                const __m512i x = _mm512_and_si512(_mm512_srli_epi64(high[q], 21), value31);
                 const __m512i fraction = _mm512_madd52lo_epu64(_mm512_setzero_si512(), x, reciprocal);
                 part[q] = _mm512_multishift_epi64_epi8(constant(k->place[q]), fraction);
-                state[q] = _mm512_add_epi64(_mm512_mullo_epi64(state[q], multiplier), two);
+                high[q] = _mm512_madd52lo_epu64(_mm512_set1_epi64(static_cast<long long>(carries[t % CarryPeriod])),
+                                                high[q], multiplier);
             }
             __m512i codes = _mm512_ternarylogic_epi64(part[0], part[1], part[2], 0xFE);
             codes = _mm512_ternarylogic_epi64(codes, part[3], part[4], 0xFE);
@@ -174,10 +194,9 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                 // event, at random: a row costs less than a guessed branch.
                 const __mmask64 onTip = _mm512_bitshuffle_epi64_mask(constant(tipSet[0]), codes);
                 hits[0] = _mm512_mask_add_epi8(hits[0], _kand_mask64(number, onTip), hits[0], one);
-                Rows::EventRow& row = rows.eventRows[t];
-                row.lanes = _cvtmask64_u64(_mm512_mask_cmpgt_epu8_mask(zusatz, hits[0], belowThreshold));
-                row.zusatzOnTip = _cvtmask64_u64(_kand_mask64(zusatz, onTip));
-                _mm512_store_si512(row.hits, hits[0]);
+                rows.eventLanes[t] = _cvtmask64_u64(_mm512_mask_cmpgt_epu8_mask(zusatz, hits[0], belowThreshold));
+                rows.zusatzOnTip[t] = _cvtmask64_u64(_kand_mask64(zusatz, onTip));
+                _mm512_store_si512(rows.laneHits[t], hits[0]);
                 hits[0] = _mm512_maskz_mov_epi8(_knot_mask64(zusatz), hits[0]);
             } else {
                 __mmask64 onTip[TipSlots];
