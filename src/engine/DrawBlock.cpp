@@ -12,7 +12,8 @@ namespace {
 // The draw that begins at generator state `state`, one value at a time.
 struct SingleDraw {
     StreamDraw draw;
-    std::uint64_t values;
+    std::uint64_t values; // taken by the draw
+    std::uint64_t after;  // the generator's state after it
 };
 
 SingleDraw drawFrom(std::uint64_t state)
@@ -34,7 +35,34 @@ SingleDraw drawFrom(std::uint64_t state)
     while (d.draw.numbers >> (d.draw.zusatzZahl - 1) & 1u);
     d.draw.superZahl = next() % 10;
     d.values = values;
+    d.after = random.state;
     return d;
+}
+
+// Jumps to any position in a block in two multiplies: A^p for p = hi * 2048
+// + lo from two tables.
+struct Jumps {
+    static constexpr int Bits = 11;
+    LottoRandom::Jump low[1 << Bits];
+    LottoRandom::Jump high[1 << Bits];
+    Jumps()
+    {
+        for (int i = 0; i < (1 << Bits); ++i) {
+            low[i] = LottoRandom::jump(i);
+            high[i] = LottoRandom::jump(std::uint64_t(i) << Bits);
+        }
+    }
+    std::uint64_t operator()(std::uint64_t state, std::uint64_t position) const
+    {
+        return high[position >> Bits](low[position & ((1 << Bits) - 1)](state));
+    }
+};
+static_assert(MaxLanes * Steps < 1 << (2 * Jumps::Bits));
+
+const Jumps& jumps()
+{
+    static const Jumps table;
+    return table;
 }
 
 int countLane(const std::uint64_t* rows, int from, int to, int lane)
@@ -60,7 +88,7 @@ DrawBlock::~DrawBlock() = default;
 
 std::uint64_t DrawBlock::stateAt(std::uint64_t position) const
 {
-    return LottoRandom::jump(position)(base_);
+    return jumps()(base_, position);
 }
 
 bool DrawBlock::sameRequest(const StreamRequest& request) const
@@ -132,11 +160,13 @@ bool DrawBlock::walkOn(int lane)
     Lane& l = lane_[before];
     l.extraFrom = static_cast<std::uint32_t>(extraEnd_.size());
     int step = last + 2 - Segment; // in `lane`'s steps
+    std::uint64_t state = stateAt(std::uint64_t(lane) * Segment + step);
     while (!startsAt(lane, step)) {
         if (step >= Segment)
             return false; // never met: left to the portable path
         const std::uint64_t position = std::uint64_t(lane) * Segment + step;
-        const SingleDraw d = drawFrom(stateAt(position));
+        const SingleDraw d = drawFrom(state);
+        state = d.after;
         Marked m{Steps + l.extra, static_cast<std::uint8_t>(before), {}};
         bool any = false;
         for (int i = 0; i < tipCount_; ++i) {
@@ -191,6 +221,23 @@ bool DrawBlock::join()
     return true;
 }
 
+// The class of a draw by the classic rules from its right numbers and
+// whether the Zusatzzahl is on the tip (LaneEvent::hits); NeedsSuper for six
+// right, whose class depends on the Superzahl.
+constexpr std::uint8_t NeedsSuper = 0xFF;
+struct ClassicTable {
+    std::uint8_t klasse[256] = {};
+    constexpr ClassicTable()
+    {
+        for (int right = 3; right <= 5; ++right) {
+            klasse[right] = static_cast<std::uint8_t>(2 * (6 - right) + 2);
+            klasse[right | ZusatzOnTip] = static_cast<std::uint8_t>(2 * (6 - right) + 1);
+        }
+        klasse[6] = klasse[6 | ZusatzOnTip] = NeedsSuper;
+    }
+};
+constexpr ClassicTable classicTable;
+
 void DrawBlock::classifyMarked()
 {
     // The sweep found its events step by step; the sequence wants them lane
@@ -199,40 +246,38 @@ void DrawBlock::classifyMarked()
     for (const Marked& m : marked_)
         ++perLane[m.lane + 1];
     const std::size_t extras = marked_.size();
+    marked_.resize(extras + rows_->eventCount);
+    std::size_t count = extras;
     for (std::uint32_t e = 0; e < rows_->eventCount; ++e) {
         const LaneEvent& event = rows_->events[e];
         const Lane& l = lane_[event.lane];
         if (event.step < l.from || event.step >= l.to)
             continue;
-        Marked m{event.step, event.lane, {}};
-        int superZahl = -1; // computed only when a class needs it
-        const auto superOf = [&] {
-            if (superZahl < 0)
-                superZahl = LottoRandom::valueOf(stateAt(std::uint64_t(event.lane) * Segment + event.step + 2)) % 10;
-            return superZahl;
-        };
-        bool any = false;
+        Marked& m = marked_[count];
+        m.step = event.step;
+        m.lane = event.lane;
+        unsigned any = 0;
         for (int i = 0; i < tipCount_; ++i) {
-            const int right = event.hits[i] & ~ZusatzOnTip;
-            const bool zusatz = (event.hits[i] & ZusatzOnTip) != 0;
-            int k = 0;
-            if (rules_ == Rules::Classic) {
-                if (right == 6)
-                    k = superOf() == tips_[i].superZahl ? 1 : 2;
-                else if (right >= 3)
-                    k = 2 * (6 - right) + (zusatz ? 1 : 2);
-            } else if (right >= 2) {
-                const bool superZahlRight = superOf() == tips_[i].superZahl;
-                k = right == 2 ? (superZahlRight ? 9 : 0) : 2 * (6 - right) + (superZahlRight ? 1 : 2);
+            int k = rules_ == Rules::Classic ? classicTable.klasse[event.hits[i]] : NeedsSuper;
+            if (k == NeedsSuper) [[unlikely]] {
+                const int right = event.hits[i] & ~ZusatzOnTip;
+                const int superZahl =
+                    LottoRandom::valueOf(stateAt(std::uint64_t(event.lane) * Segment + event.step + 2)) % 10;
+                const bool superZahlRight = superZahl == tips_[i].superZahl;
+                if (rules_ == Rules::Classic)
+                    k = superZahlRight ? 1 : 2;
+                else
+                    k = right < 2    ? 0
+                        : right == 2 ? (superZahlRight ? 9 : 0)
+                                     : 2 * (6 - right) + (superZahlRight ? 1 : 2);
             }
             m.klasse[i] = static_cast<std::uint8_t>(k);
-            any = any || k != 0;
+            any |= static_cast<unsigned>(k);
         }
-        if (any) {
-            marked_.push_back(m);
-            ++perLane[m.lane + 1];
-        }
+        perLane[m.lane + 1] += any != 0;
+        count += any != 0;
     }
+    marked_.resize(count);
     // Counting sort by lane; the sweep's events before the draws after it.
     for (int j = 0; j < MaxLanes; ++j)
         perLane[j + 1] += perLane[j];

@@ -13,10 +13,18 @@ std::uint64_t codesOf(std::uint64_t numbers, CodeOf code)
 
 bool takeEventRows(Rows& rows)
 {
-    for (int t = 0; t < Steps; ++t)
-        if (rows.eventLanes[t] != 0
-            && !recordEvents(rows, t, rows.eventLanes[t], 1, rows.laneHits[t], 0, &rows.zusatzOnTip[t]))
+    // One step in seven or so has events, at random: list them first without
+    // a branch to guess.
+    int steps = 0;
+    for (int t = 0; t < Steps; ++t) {
+        rows.eventSteps[steps] = static_cast<std::uint16_t>(t);
+        steps += rows.eventLanes[t] != 0;
+    }
+    for (int s = 0; s < steps; ++s) {
+        const int t = rows.eventSteps[s];
+        if (!recordEvents(rows, t, rows.eventLanes[t], 1, rows.laneHits[t], 0, &rows.zusatzOnTip[t]))
             return false;
+    }
     return true;
 }
 

@@ -72,6 +72,7 @@ struct Rows {
     std::uint64_t eventLanes[Steps];                    // bit j: lane j's draw ending here is an event
     std::uint64_t zusatzOnTip[Steps];                   // bit j: lane j's Zusatzzahl here is on the tip
     alignas(64) std::uint8_t laneHits[Steps][MaxLanes]; // per lane, right numbers of the draw ending here
+    std::uint16_t eventSteps[Steps];                    // takeEventRows' list of the steps with events
 };
 
 // Appends the events of a one-tip sweep's rows to `rows.events`; false when
