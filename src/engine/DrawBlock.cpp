@@ -82,6 +82,10 @@ DrawBlock::DrawBlock(sweep::Kernel kernel, int lanes)
 {
     rows_->events = events_.data();
     rows_->eventCapacity = static_cast<std::uint32_t>(events_.size());
+    // Room for the worst block now, so that no call allocates later.
+    marked_.reserve(events_.size() + static_cast<std::size_t>(lanes) * Steps / 8);
+    sorted_.reserve(marked_.capacity());
+    extraEnd_.reserve(static_cast<std::size_t>(lanes) * Steps / 8);
 }
 
 DrawBlock::~DrawBlock() = default;
