@@ -49,7 +49,7 @@ bool repairLane(const Task& task, const std::uint64_t* tipCodes, Rows& rows, con
                 h = 0;
             continue;
         }
-        const std::uint64_t code = std::uint64_t(1) << history[(t % History) * rowBytes + lane];
+        const std::uint64_t code = std::uint64_t(1) << (history[(t % History) * rowBytes + lane] & CodeBits);
         if (seen & code)
             continue;
         seen |= code;

@@ -31,7 +31,9 @@ constexpr int History = 64;
 static_assert(Steps % 16 == 0 && Steps % GroupSteps == 0);
 
 // A kernel keeps each value as a code of six bits, one per lottery number;
-// which code stands for which number is the kernel's own choice.
+// which code stands for which number is the kernel's own choice. The two
+// bits above the code in a kernel's rows are its own, too.
+constexpr std::uint8_t CodeBits = 63;
 using CodeOf = int (*)(int number);
 std::uint64_t codesOf(std::uint64_t numbers, CodeOf code); // a set of numbers (bit n - 1) as a set of codes
 

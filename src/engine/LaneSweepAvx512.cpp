@@ -12,21 +12,31 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #define LOTTO_AVX512 __attribute__((target("avx512f,avx512dq,avx512bw,avx512vl,avx512ifma,avx512vbmi,avx512bitalg")))
+#define LOTTO_AVX512_INLINE __attribute__((always_inline)) LOTTO_AVX512
 
 namespace sweep {
 namespace {
 
 constexpr int Lanes = 64;
 
+// A row holds a code in the low six bits of each lane's byte and, above it,
+// a tag that changes with every draw of the lane: values of other draws
+// never equal those of the lane's draw. The tag takes four turns, and the
+// draw four back lies further back than the sweep looks.
+constexpr std::uint8_t TagStep = 64;
+
 struct alignas(64) Constants {
     // Multishift controls: byte 8l + q takes bits 46..53 of qword l, the
     // code, in register q's control and a zero byte (bits 56..63) elsewhere.
     std::uint8_t place[8][64];
-    std::uint8_t distance[Lookback + 2][64];
-    std::uint8_t superNext[64], stallFrom[64];
+    std::uint8_t open[64];      // a draw this far in compares no more and stalls
+    std::uint8_t stallFrom[64]; // a draw this far in has stalled
+    std::uint8_t stalledAtEnd[64];
 };
 
 // The low 12 bits of the doubled state repeat after 2^11 steps.
@@ -43,47 +53,74 @@ constexpr Constants makeConstants()
     for (int q = 0; q < 8; ++q)
         for (int i = 0; i < 64; ++i)
             c.place[q][i] = i % 8 == q ? 46 : 56;
-    for (int d = 0; d < Lookback + 2; ++d)
-        for (int i = 0; i < 64; ++i)
-            c.distance[d][i] = static_cast<std::uint8_t>(d);
     for (int i = 0; i < 64; ++i) {
-        c.superNext[i] = SuperNext;
+        c.open[i] = Lookback + 1;
         c.stallFrom[i] = 24;
+        c.stalledAtEnd[i] = Lookback;
     }
     return c;
 }
 constexpr Constants constants = makeConstants();
 
-LOTTO_AVX512 inline __m512i constant(const void* p)
+LOTTO_AVX512_INLINE inline __m512i constant(const void* p)
 {
     return _mm512_load_si512(p);
 }
 
-// Number n is code (n - 1) * 64 / 49: what the fraction below gives.
+// Number n is code (n - 1) * 64 / 49: what the fraction above gives.
 int codeOf(int number)
 {
     return (number - 1) * 64 / 49;
 }
 
+// Rows t % History and History + t % History both hold step t, so that the
+// last Lookback rows are at fixed distances from a pointer.
 struct Histories {
-    alignas(64) std::uint8_t row[History][Lanes];
+    alignas(64) std::uint8_t row[2 * History][Lanes];
 };
 
-// Hands the stalled lanes to repairLanes and takes their state back.
+// The lanes' state between steps, one byte per lane.
+struct Lanes512 {
+    __m512i offset;    // of the next value in its draw, SuperNext before a Superzahl
+    __m512i remaining; // different numbers the draw still needs before its Zusatzzahl
+    __m512i tag;       // the draw's tag
+    __mmask64 zusatzBefore = 0;
+};
+
+// Hands the stalled lanes to repairLanes and takes their state back. The
+// repaired lanes' draws get a new tag, and the values they drew so far too.
 template <int TipSlots>
-LOTTO_AVX512 bool repair(const Task& task, const std::uint64_t* tipCodes, Rows& rows, const Histories& h, int now,
-                         std::uint64_t stalled, __m512i& offset, __m512i& remaining, __m512i (&hits)[TipSlots])
+LOTTO_AVX512 bool repair(const Task& task, const std::uint64_t* tipCodes, Rows& rows, Histories& h, int now,
+                         std::uint64_t stalled, Lanes512& lanes, __m512i (&hits)[TipSlots])
 {
-    alignas(64) std::uint8_t offsets[Lanes], remainings[Lanes], laneHits[TipSlots][Lanes];
-    _mm512_store_si512(offsets, offset);
-    _mm512_store_si512(remainings, remaining);
+    alignas(64) std::uint8_t offsets[Lanes], remainings[Lanes], tags[Lanes], laneHits[TipSlots][Lanes];
+    _mm512_store_si512(offsets, lanes.offset);
+    _mm512_store_si512(remainings, lanes.remaining);
+    _mm512_store_si512(tags, lanes.tag);
     for (int i = 0; i < TipSlots; ++i)
         _mm512_store_si512(laneHits[i], hits[i]);
     if (!repairLanes(task, tipCodes, rows, &h.row[0][0], Lanes, now, stalled,
                      LaneBytes{offsets, remainings, &laneHits[0][0], Lanes}))
         return false;
-    offset = _mm512_load_si512(offsets);
-    remaining = _mm512_load_si512(remainings);
+    std::uint64_t superNext = 0;
+    for (; stalled != 0; stalled &= stalled - 1) {
+        const int j = __builtin_ctzll(stalled);
+        if (offsets[j] == SuperNext) {
+            // The Superzahl still takes the old tag.
+            superNext |= std::uint64_t(1) << j;
+            continue;
+        }
+        tags[j] = static_cast<std::uint8_t>(tags[j] + TagStep);
+        for (int t = now - std::min<int>(offsets[j], Lookback); t < now; ++t)
+            for (int copy = 0; copy < 2; ++copy) {
+                std::uint8_t& b = h.row[copy * History + t % History][j];
+                b = static_cast<std::uint8_t>((b & CodeBits) | tags[j]);
+            }
+    }
+    lanes.offset = _mm512_load_si512(offsets);
+    lanes.remaining = _mm512_load_si512(remainings);
+    lanes.tag = _mm512_load_si512(tags);
+    lanes.zusatzBefore = _kor_mask64(lanes.zusatzBefore, _cvtu64_mask64(superNext));
     for (int i = 0; i < TipSlots; ++i)
         hits[i] = _mm512_load_si512(laneHits[i]);
     return true;
@@ -105,7 +142,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
     // multiples of 2^11 values apart they are the same in every lane. So a
     // step is T_high' = A T_high + carry, carry = (A T_low + 2) >> 12 a
     // number per step for all lanes, and the value, bits 33..63 of T, is
-    // bits 21..51 of T_high.
+    // bits 21..51 of T_high: the high half of T_high * 2^31.
     __m512i high[8];
     alignas(64) std::uint64_t carries[CarryPeriod];
     {
@@ -123,10 +160,11 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             low = next & 4095u;
         }
     }
-    const __m512i belowThreshold = _mm512_set1_epi8(static_cast<char>(task.threshold - 1));
     const __m512i one = _mm512_set1_epi8(1), six = _mm512_set1_epi8(6), superNext = _mm512_set1_epi8(-1);
+    const __m512i tagStep = _mm512_set1_epi8(static_cast<char>(TagStep));
+    const __m512i belowThreshold = _mm512_set1_epi8(static_cast<char>(task.threshold - 1));
     const __m512i multiplier = _mm512_set1_epi64(static_cast<long long>(LottoRandom::Multiplier));
-    const __m512i value31 = _mm512_set1_epi64(0x7FFFFFFF);
+    const __m512i valueShift = _mm512_set1_epi64(std::int64_t(1) << 31);
     const __m512i reciprocal = _mm512_set1_epi64(static_cast<long long>(Reciprocal49));
 
     constexpr int TipSlots = OneTip ? 1 : MaxTips;
@@ -141,51 +179,69 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             q = i < tips ? tipCodes[i] : 0;
         hits[i] = _mm512_setzero_si512();
     }
-    __m512i offset = _mm512_setzero_si512();
-    __m512i remaining = six;
+    Lanes512 lanes{_mm512_setzero_si512(), six, _mm512_setzero_si512()};
     __m512i groupCount = _mm512_setzero_si512();
 
     Histories h;
-    std::memset(h.row, 0xFF, sizeof h.row); // before the block nothing repeats
+    std::memset(h.row, 0xFF, sizeof h.row); // a tag no draw has at first: before the block nothing repeats
 
     for (int c = 0; c < Steps; c += 16) {
         if (c % 1024 == 0 && task.halt && task.halt->load(std::memory_order_relaxed))
             return Status::Halted;
+        std::uint8_t(*const ring)[Lanes] = h.row + History + c % History;
 #pragma GCC unroll 16
         for (int u = 0; u < 16; ++u) {
             const int t = c + u;
-            __m512i part[8];
-#pragma GCC unroll 8
-            for (int q = 0; q < 8; ++q) {
-                const __m512i x = _mm512_and_si512(_mm512_srli_epi64(high[q], 21), value31);
-                const __m512i fraction = _mm512_madd52lo_epu64(_mm512_setzero_si512(), x, reciprocal);
-                part[q] = _mm512_multishift_epi64_epi8(constant(k->place[q]), fraction);
-                high[q] = _mm512_madd52lo_epu64(_mm512_set1_epi64(static_cast<long long>(carries[t % CarryPeriod])),
-                                                high[q], multiplier);
+            // The rows are loaded anew each step: kept in registers they
+            // would crowd out the lanes' state.
+            std::uint8_t(*row)[Lanes] = ring;
+            asm("" : "+r"(row));
+            const __m512i carry = _mm512_set1_epi64(static_cast<long long>(carries[t % CarryPeriod]));
+            __m512i codes;
+            [&]<std::size_t... Q>(std::index_sequence<Q...>) LOTTO_AVX512_INLINE
+            {
+                __m512i part[8];
+                ((part[Q] = _mm512_multishift_epi64_epi8(
+                      constant(k->place[Q]),
+                      _mm512_madd52lo_epu64(_mm512_setzero_si512(),
+                                            _mm512_madd52hi_epu64(_mm512_setzero_si512(), high[Q], valueShift),
+                                            reciprocal)),
+                  high[Q] = _mm512_madd52lo_epu64(carry, high[Q], multiplier)),
+                 ...);
+                codes = _mm512_ternarylogic_epi64(part[0], part[1], part[2], 0xFE);
+                codes = _mm512_ternarylogic_epi64(codes, part[3], part[4], 0xFE);
+                codes = _mm512_ternarylogic_epi64(codes, part[5], part[6], 0xFE);
+                codes = _mm512_or_si512(codes, part[7]);
             }
-            __m512i codes = _mm512_ternarylogic_epi64(part[0], part[1], part[2], 0xFE);
-            codes = _mm512_ternarylogic_epi64(codes, part[3], part[4], 0xFE);
-            codes = _mm512_ternarylogic_epi64(codes, part[5], part[6], 0xFE);
-            codes = _mm512_or_si512(codes, part[7]);
+            (std::make_index_sequence<8>());
+            codes = _mm512_or_si512(codes, lanes.tag);
 
-            // Distance to the last equal value, Lookback + 1 when none.
-            __m512i distance = constant(k->distance[Lookback + 1]);
-#pragma GCC unroll 10
-            for (int d = Lookback; d >= 1; --d) {
-                const __mmask64 equal =
-                    _mm512_cmpeq_epi8_mask(codes, _mm512_load_si512(h.row[(t - d) & (History - 1)]));
-                distance = _mm512_mask_blend_epi8(equal, distance, constant(k->distance[d]));
+            // A value is new to its draw when no value of the last Lookback
+            // equals it with its tag, and the draw has not gone further in
+            // than that (else it stalls until its repair). Two chains of
+            // compares, for a shorter wait.
+            __mmask64 near = _mm512_cmpneq_epi8_mask(codes, _mm512_load_si512(row[u - 1]));
+            __mmask64 far = _mm512_cmpneq_epi8_mask(codes, _mm512_load_si512(row[u - 6]));
+#pragma GCC unroll 4
+            for (int d = 2; d <= 5; ++d) {
+                near = _mm512_mask_cmpneq_epi8_mask(near, codes, _mm512_load_si512(row[u - d]));
+                far = _mm512_mask_cmpneq_epi8_mask(far, codes, _mm512_load_si512(row[u - d - 5]));
             }
-            _mm512_store_si512(h.row[t & (History - 1)], codes);
+            static_assert(Lookback == 10);
+            _mm512_store_si512(row[u], codes);
+            _mm512_store_si512(row[u - History], codes);
 
-            // A value is new to its draw when it repeats nothing since the
-            // draw began; the seventh new one is the Zusatzzahl.
-            const __mmask64 fresh = _mm512_cmpgt_epu8_mask(distance, offset);
-            const __mmask64 zusatz = _mm512_mask_testn_epi8_mask(fresh, remaining, remaining);
+            // The seventh new value is the Zusatzzahl; after the Superzahl
+            // the next draw takes the next tag.
+            const __mmask64 fresh =
+                _kand_mask64(_kand_mask64(near, far), _mm512_cmplt_epu8_mask(lanes.offset, constant(k->open)));
+            const __mmask64 zusatz = _mm512_mask_testn_epi8_mask(fresh, lanes.remaining, lanes.remaining);
             const __mmask64 number = _kandn_mask64(zusatz, fresh);
-            remaining = _mm512_mask_sub_epi8(remaining, number, remaining, one);
-            remaining = _mm512_mask_mov_epi8(remaining, zusatz, six);
-            offset = _mm512_mask_mov_epi8(_mm512_add_epi8(offset, one), zusatz, superNext);
+            lanes.remaining = _mm512_mask_sub_epi8(lanes.remaining, number, lanes.remaining, one);
+            lanes.remaining = _mm512_mask_mov_epi8(lanes.remaining, zusatz, six);
+            lanes.offset = _mm512_mask_mov_epi8(_mm512_add_epi8(lanes.offset, one), zusatz, superNext);
+            lanes.tag = _mm512_mask_add_epi8(lanes.tag, lanes.zusatzBefore, lanes.tag, tagStep);
+            lanes.zusatzBefore = zusatz;
             groupCount = _mm512_mask_add_epi8(groupCount, zusatz, groupCount, one);
             rows.zusatz[t] = _cvtmask64_u64(zusatz);
 
@@ -197,7 +253,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                 rows.eventLanes[t] = _cvtmask64_u64(_mm512_mask_cmpgt_epu8_mask(zusatz, hits[0], belowThreshold));
                 rows.zusatzOnTip[t] = _cvtmask64_u64(_kand_mask64(zusatz, onTip));
                 _mm512_store_si512(rows.laneHits[t], hits[0]);
-                hits[0] = _mm512_maskz_mov_epi8(_knot_mask64(zusatz), hits[0]);
+                hits[0] = _mm512_mask_mov_epi8(hits[0], zusatz, _mm512_setzero_si512());
             } else {
                 __mmask64 onTip[TipSlots];
                 __mmask64 events = 0;
@@ -217,7 +273,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                         return Status::Overflow;
                 }
                 for (int i = 0; i < tips; ++i)
-                    hits[i] = _mm512_maskz_mov_epi8(_knot_mask64(zusatz), hits[i]);
+                    hits[i] = _mm512_mask_mov_epi8(hits[i], zusatz, _mm512_setzero_si512());
             }
         }
         if ((c + 16) % GroupSteps == 0) {
@@ -227,15 +283,15 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
 
         // A lane stalls on a draw that needs more than Lookback values; it
         // waits at most 16 steps here before its repair.
-        const __mmask64 stalled = _kand_mask64(_mm512_cmpge_epu8_mask(offset, constant(k->stallFrom)),
-                                               _mm512_cmpneq_epi8_mask(offset, superNext));
-        if (stalled && !repair(task, tipCodes, rows, h, c + 16, _cvtmask64_u64(stalled), offset, remaining, hits))
+        const __mmask64 stalled = _kand_mask64(_mm512_cmpge_epu8_mask(lanes.offset, constant(k->stallFrom)),
+                                               _mm512_cmpneq_epi8_mask(lanes.offset, superNext));
+        if (stalled && !repair(task, tipCodes, rows, h, c + 16, _cvtmask64_u64(stalled), lanes, hits))
             return Status::Overflow;
     }
     // Draws still stalled at the end may have found their Zusatzzahl before it.
-    const __mmask64 stalled = _kand_mask64(_mm512_cmpgt_epu8_mask(offset, constant(k->distance[Lookback])),
-                                           _mm512_cmpneq_epi8_mask(offset, superNext));
-    if (stalled && !repair(task, tipCodes, rows, h, Steps, _cvtmask64_u64(stalled), offset, remaining, hits))
+    const __mmask64 stalled = _kand_mask64(_mm512_cmpgt_epu8_mask(lanes.offset, constant(k->stalledAtEnd)),
+                                           _mm512_cmpneq_epi8_mask(lanes.offset, superNext));
+    if (stalled && !repair(task, tipCodes, rows, h, Steps, _cvtmask64_u64(stalled), lanes, hits))
         return Status::Overflow;
     return Status::Done;
 }
