@@ -77,14 +77,13 @@ int countLane(const std::uint64_t* rows, int from, int to, int lane)
 
 DrawBlock::DrawBlock(sweep::Kernel kernel, int lanes)
     : kernel_(kernel), lanes_(lanes), rows_(std::make_unique<Rows>()),
-      events_(static_cast<std::size_t>(lanes) * (Steps / 8 + 1)),
-      groupsBefore_(static_cast<std::size_t>(lanes) * (Groups + 1))
+      events_(static_cast<std::size_t>(lanes) * (Steps / 8 + 1))
+
 {
     rows_->events = events_.data();
     rows_->eventCapacity = static_cast<std::uint32_t>(events_.size());
     // Room for the worst block now, so that no call allocates later.
-    marked_.reserve(events_.size() + static_cast<std::size_t>(lanes) * Steps / 8);
-    sorted_.reserve(marked_.capacity());
+    marked_.resize(events_.size() + static_cast<std::size_t>(lanes) * Steps / 8);
     extraEnd_.reserve(static_cast<std::size_t>(lanes) * Steps / 8);
 }
 
@@ -108,15 +107,18 @@ bool DrawBlock::sameRequest(const StreamRequest& request) const
 int DrawBlock::zusatzBefore(int lane, int step) const
 {
     const int group = step / GroupSteps;
-    return groupsBefore_[static_cast<std::size_t>(lane) * (Groups + 1) + group]
-           + countLane(rows_->zusatz, group * GroupSteps, step, lane);
+    return rows_->zusatzBefore[group][lane] + countLane(rows_->zusatz, group * GroupSteps, step, lane);
 }
 
 int DrawBlock::nthZusatz(int lane, int n) const
 {
-    const std::uint16_t* before = &groupsBefore_[static_cast<std::size_t>(lane) * (Groups + 1)];
-    const int group = static_cast<int>(std::upper_bound(before, before + Groups + 1, n) - before) - 1;
-    int seen = before[group];
+    // The last group with at most n before it.
+    const auto& before = rows_->zusatzBefore;
+    int group = 0;
+    for (int step = Groups; step > 0; step /= 2)
+        while (group + step <= Groups && before[group + step][lane] <= n)
+            group += step;
+    int seen = before[group][lane];
     for (int t = group * GroupSteps;; ++t)
         if (zusatzAt(lane, t) && seen++ == n)
             return t;
@@ -130,24 +132,36 @@ int DrawBlock::laneOf(std::uint32_t index) const
     return j;
 }
 
-DrawBlock::Key DrawBlock::keyOf(std::uint32_t index) const
+std::uint32_t DrawBlock::keyOf(std::uint32_t index) const
 {
     if (index >= draws_)
-        return Key{lanes_, 0};
+        return keyAt(lanes_, 0);
     const int j = laneOf(index);
     const Lane& l = lane_[j];
     const std::uint32_t k = index - l.first;
     if (k < l.swept)
-        return Key{j, static_cast<std::uint32_t>(nthZusatz(j, zusatzBefore(j, l.from) + static_cast<int>(k)))};
-    return Key{j, Steps + (k - l.swept)};
+        return keyAt(j, static_cast<std::uint32_t>(nthZusatz(j, zusatzBefore(j, l.from) + static_cast<int>(k))));
+    return keyAt(j, Steps + (k - l.swept));
+}
+
+std::uint32_t DrawBlock::indexOf(std::uint32_t key) const
+{
+    const int lane = static_cast<int>(key >> 24);
+    const std::uint32_t step = key & 0xFFFFFFu;
+    const Lane& l = lane_[lane];
+    if (step < Steps)
+        return l.first
+               + static_cast<std::uint32_t>(zusatzBefore(lane, static_cast<int>(step)) - zusatzBefore(lane, l.from));
+    return l.first + l.swept + (step - Steps);
 }
 
 std::uint64_t DrawBlock::endOf(std::uint32_t index) const
 {
-    const Key key = keyOf(index);
-    if (key.step < Steps)
-        return std::uint64_t(key.lane) * Segment + key.step + 2;
-    return extraEnd_[lane_[key.lane].extraFrom + (key.step - Steps)];
+    const std::uint32_t key = keyOf(index);
+    const std::uint32_t lane = key >> 24, step = key & 0xFFFFFFu;
+    if (step < Steps)
+        return std::uint64_t(lane) * Segment + step + 2;
+    return extraEnd_[lane_[lane].extraFrom + (step - Steps)];
 }
 
 std::uint64_t DrawBlock::startOf(std::uint32_t index) const
@@ -171,14 +185,13 @@ bool DrawBlock::walkOn(int lane)
         const std::uint64_t position = std::uint64_t(lane) * Segment + step;
         const SingleDraw d = drawFrom(state);
         state = d.after;
-        Marked m{Steps + l.extra, static_cast<std::uint8_t>(before), {}};
-        bool any = false;
+        Marked m{keyAt(before, Steps + l.extra), 0, {}};
         for (int i = 0; i < tipCount_; ++i) {
             m.klasse[i] = static_cast<std::uint8_t>(classify(rules_, tips_[i], d.draw));
-            any = any || m.klasse[i] != 0;
+            m.classes = static_cast<std::uint16_t>(m.classes | 1u << m.klasse[i]);
         }
-        if (any)
-            marked_.push_back(m);
+        if (m.classes != 1u)
+            marked_[markedCount_++] = m;
         extraEnd_.push_back(position + d.values);
         ++l.extra;
         step += static_cast<int>(d.values);
@@ -190,7 +203,7 @@ bool DrawBlock::walkOn(int lane)
 bool DrawBlock::join()
 {
     extraEnd_.clear();
-    marked_.clear();
+    markedCount_ = 0;
     for (int j = 0; j < lanes_; ++j)
         lane_[j] = Lane{};
 
@@ -242,60 +255,56 @@ struct ClassicTable {
 };
 constexpr ClassicTable classicTable;
 
-void DrawBlock::classifyMarked()
+void DrawBlock::mark(int lane, int step, const std::uint8_t* hits, int stride)
 {
-    // The sweep found its events step by step; the sequence wants them lane
-    // by lane, and within a lane step by step, then the draws after the sweep.
-    std::uint32_t perLane[MaxLanes + 1] = {};
-    for (const Marked& m : marked_)
-        ++perLane[m.lane + 1];
-    const std::size_t extras = marked_.size();
-    marked_.resize(extras + rows_->eventCount);
-    std::size_t count = extras;
+    // Written in place (a copy would wait for its parts to be stored) and
+    // kept when it counts.
+    const Lane& l = lane_[lane];
+    Marked& m = marked_[markedCount_];
+    m.key = keyAt(lane, static_cast<std::uint32_t>(step));
+    unsigned classes = 0;
+    for (int i = 0; i < tipCount_; ++i) {
+        const std::uint8_t h = hits[i * stride];
+        int k = rules_ == Rules::Classic ? classicTable.klasse[h] : NeedsSuper;
+        if (k == NeedsSuper) [[unlikely]] {
+            const int right = h & ~ZusatzOnTip;
+            const int superZahl = LottoRandom::valueOf(stateAt(std::uint64_t(lane) * Segment + step + 2)) % 10;
+            const bool superZahlRight = superZahl == tips_[i].superZahl;
+            if (rules_ == Rules::Classic)
+                k = superZahlRight ? 1 : 2;
+            else
+                k = right < 2 ? 0 : right == 2 ? (superZahlRight ? 9 : 0) : 2 * (6 - right) + (superZahlRight ? 1 : 2);
+        }
+        m.klasse[i] = static_cast<std::uint8_t>(k);
+        classes |= 1u << k;
+    }
+    m.classes = static_cast<std::uint16_t>(classes);
+    markedCount_ += step >= l.from && step < l.to && classes != 1u;
+}
+
+void DrawBlock::markEvents()
+{
+    // Repairs always list their events.
     for (std::uint32_t e = 0; e < rows_->eventCount; ++e) {
         const LaneEvent& event = rows_->events[e];
-        const Lane& l = lane_[event.lane];
-        if (event.step < l.from || event.step >= l.to)
-            continue;
-        Marked& m = marked_[count];
-        m.step = event.step;
-        m.lane = event.lane;
-        unsigned any = 0;
-        for (int i = 0; i < tipCount_; ++i) {
-            int k = rules_ == Rules::Classic ? classicTable.klasse[event.hits[i]] : NeedsSuper;
-            if (k == NeedsSuper) [[unlikely]] {
-                const int right = event.hits[i] & ~ZusatzOnTip;
-                const int superZahl =
-                    LottoRandom::valueOf(stateAt(std::uint64_t(event.lane) * Segment + event.step + 2)) % 10;
-                const bool superZahlRight = superZahl == tips_[i].superZahl;
-                if (rules_ == Rules::Classic)
-                    k = superZahlRight ? 1 : 2;
-                else
-                    k = right < 2    ? 0
-                        : right == 2 ? (superZahlRight ? 9 : 0)
-                                     : 2 * (6 - right) + (superZahlRight ? 1 : 2);
-            }
-            m.klasse[i] = static_cast<std::uint8_t>(k);
-            any |= static_cast<unsigned>(k);
-        }
-        perLane[m.lane + 1] += any != 0;
-        count += any != 0;
+        mark(event.lane, event.step, event.hits, 1);
     }
-    marked_.resize(count);
-    // Counting sort by lane; the sweep's events before the draws after it.
-    for (int j = 0; j < MaxLanes; ++j)
-        perLane[j + 1] += perLane[j];
-    sorted_.resize(marked_.size());
-    for (std::size_t e = extras; e < marked_.size(); ++e)
-        sorted_[perLane[marked_[e].lane]++] = marked_[e];
-    for (std::size_t e = 0; e < extras; ++e)
-        sorted_[perLane[marked_[e].lane]++] = marked_[e];
-    marked_.swap(sorted_);
-    // Repairs find a lane's events late; only they are out of step order.
-    for (std::size_t e = 1; e < marked_.size(); ++e)
-        for (std::size_t f = e;
-             f > 0 && Key{marked_[f].lane, marked_[f].step} < Key{marked_[f - 1].lane, marked_[f - 1].step}; --f)
-            std::swap(marked_[f], marked_[f - 1]);
+    if (tipCount_ != 1)
+        return;
+    // With one tip the sweep leaves its events in rows and lists the steps
+    // that have some.
+    const Rows& rows = *rows_;
+    for (int s = 0; s < rows.eventStepCount; ++s) {
+        if (s + 8 < rows.eventStepCount)
+            __builtin_prefetch(rows.laneHits[rows.eventSteps[s + 8]]);
+        const int t = rows.eventSteps[s];
+        for (std::uint64_t lanes = rows.eventLanes[t]; lanes != 0; lanes &= lanes - 1) {
+            const int j = std::countr_zero(lanes);
+            const std::uint8_t hits =
+                static_cast<std::uint8_t>(rows.laneHits[t][j] | ((rows.zusatzOnTip[t] >> j & 1u) ? ZusatzOnTip : 0));
+            mark(j, t, &hits, 0);
+        }
+    }
 }
 
 DrawBlock::Built DrawBlock::build(std::uint64_t state, const std::atomic<bool>& halt)
@@ -312,21 +321,9 @@ DrawBlock::Built DrawBlock::build(std::uint64_t state, const std::atomic<bool>& 
     if (status != Status::Done)
         return Built::Failed;
 
-    for (int g = 0; g < Groups; ++g)
-        for (std::uint64_t m = rows_->repaired[g]; m != 0; m &= m - 1) {
-            const int j = std::countr_zero(m);
-            rows_->groupCount[g][j] =
-                static_cast<std::uint8_t>(countLane(rows_->zusatz, g * GroupSteps, (g + 1) * GroupSteps, j));
-        }
-    for (int j = 0; j < lanes_; ++j) {
-        std::uint16_t* before = &groupsBefore_[static_cast<std::size_t>(j) * (Groups + 1)];
-        before[0] = 0;
-        for (int g = 0; g < Groups; ++g)
-            before[g + 1] = static_cast<std::uint16_t>(before[g] + rows_->groupCount[g][j]);
-    }
     if (!join())
         return Built::Failed;
-    classifyMarked();
+    markEvents();
     valid_ = true;
     cursor_ = 0;
     cursorState_ = state;
@@ -380,34 +377,27 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
 
         std::uint32_t take = static_cast<std::uint32_t>(std::min<std::uint64_t>(
             {wanted, static_cast<std::uint64_t>(draws_ - cursor_), static_cast<std::uint64_t>(HaltInterval)}));
-        const Key from = keyOf(cursor_);
-        Key to = keyOf(cursor_ + take);
-        const auto keyOfMarked = [](const Marked& m) { return Key{m.lane, m.step}; };
-        const auto begin = std::lower_bound(marked_.begin(), marked_.end(), from,
-                                            [&](const Marked& m, const Key& k) { return keyOfMarked(m) < k; });
-        auto end = begin;
+        const std::uint32_t from = keyOf(cursor_);
+        std::uint32_t to = keyOf(cursor_ + take);
+        // The draws are marked in no order: the first that stops is the
+        // least key with a stop class.
         bool stop = false;
-        for (; end != marked_.end() && keyOfMarked(*end) < to; ++end) {
-            for (int i = 0; i < tipCount_; ++i)
-                stop = stop || (request.stopClasses >> end->klasse[i] & 1u) != 0;
-            if (stop) {
-                const Lane& l = lane_[end->lane];
-                const std::uint32_t index =
-                    end->step < Steps
-                        ? l.first
-                              + static_cast<std::uint32_t>(zusatzBefore(end->lane, static_cast<int>(end->step))
-                                                           - zusatzBefore(end->lane, l.from))
-                        : l.first + l.swept + (end->step - Steps);
-                take = index - cursor_ + 1;
-                ++end;
-                break;
+        if (request.stopClasses != 0) {
+            std::uint32_t first = to;
+            for (const Marked& m : marked())
+                if (m.key >= from && m.key < first && (m.classes & request.stopClasses) != 0)
+                    first = m.key;
+            if (first != to) {
+                stop = true;
+                to = first + 1;
+                take = indexOf(first) - cursor_ + 1;
             }
         }
         for (int i = 0; i < tipCount_; ++i) {
             std::uint64_t counted = 0;
-            for (auto m = begin; m != end; ++m)
-                if (m->klasse[i] != 0) {
-                    ++tallies[i].perClass[m->klasse[i]];
+            for (const Marked& m : marked())
+                if (m.key >= from && m.key < to && m.klasse[i] != 0) {
+                    ++tallies[i].perClass[m.klasse[i]];
                     ++counted;
                 }
             tallies[i].perClass[0] += take - counted;

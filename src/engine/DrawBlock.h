@@ -3,6 +3,7 @@
 #include "LaneSweep.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 // The vector paths' drawStream. It sweeps the stream in blocks of lanes (see
@@ -23,12 +24,15 @@ public:
 
 private:
     // A draw of the true sequence with a class other than 0 for some tip, or
-    // one found after a lane's end, in the order of the sequence.
+    // one found after a lane's end. Its key orders the sequence: lane, then
+    // the step of its Zusatzzahl in the lane, past the sweep for the draws
+    // found after it. The draws are marked in any order.
     struct Marked {
-        std::uint32_t step; // its Zusatzzahl's step in its lane; past the sweep for draws found after it
-        std::uint8_t lane;
+        std::uint32_t key;
+        std::uint16_t classes; // bit k: class k for some tip
         std::uint8_t klasse[MaxTips];
     };
+    static std::uint32_t keyAt(int lane, std::uint32_t step) { return std::uint32_t(lane) << 24 | step; }
     struct Lane {
         int from = 0; // its true draws have their Zusatzzahl at steps from..to - 1
         int to = 0;
@@ -37,21 +41,18 @@ private:
         std::uint32_t extra = 0; // true draws found after the sweep (extraEnd[extraFrom..])
         std::uint32_t extraFrom = 0;
     };
-    struct Key {
-        int lane;
-        std::uint32_t step;
-        bool operator<(const Key& o) const { return lane != o.lane ? lane < o.lane : step < o.step; }
-    };
-
     enum class Built { Ready, Halted, Failed };
     Built build(std::uint64_t state, const std::atomic<bool>& halt);
     bool join();
     bool walkOn(int lane); // finds where the lane before `lane` meets it, after the overlap
-    void classifyMarked();
+    void markEvents();
+    void mark(int lane, int step, const std::uint8_t* hits, int stride); // hits of tip i at hits[i * stride]
+    std::uint32_t indexOf(std::uint32_t key) const;                      // of the draw with that key
+    std::span<const Marked> marked() const { return {marked_.data(), markedCount_}; }
     int zusatzBefore(int lane, int step) const; // Zusatzzahlen of the lane at steps before `step`
     int nthZusatz(int lane, int n) const;       // step of the lane's n-th Zusatzzahl (from 0)
     int laneOf(std::uint32_t index) const;
-    Key keyOf(std::uint32_t index) const;           // where draw `index` ends, in sequence order
+    std::uint32_t keyOf(std::uint32_t index) const; // of draw `index`
     std::uint64_t endOf(std::uint32_t index) const; // block position after draw `index`
     std::uint64_t startOf(std::uint32_t index) const;
     bool zusatzAt(int lane, int step) const { return rows_->zusatz[step] >> lane & 1u; }
@@ -63,10 +64,9 @@ private:
     const int lanes_;
     std::unique_ptr<sweep::Rows> rows_;
     std::vector<sweep::LaneEvent> events_;
-    std::vector<Marked> marked_;
-    std::vector<Marked> sorted_;
-    std::vector<std::uint64_t> extraEnd_;     // block positions where the draws after the sweep end
-    std::vector<std::uint16_t> groupsBefore_; // [lane][group]: Zusatzzahlen before the group
+    std::vector<Marked> marked_; // room for the most a block can have
+    std::size_t markedCount_ = 0;
+    std::vector<std::uint64_t> extraEnd_; // block positions where the draws after the sweep end
     Lane lane_[sweep::MaxLanes];
 
     // What the block was swept for.

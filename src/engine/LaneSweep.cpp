@@ -11,23 +11,6 @@ std::uint64_t codesOf(std::uint64_t numbers, CodeOf code)
     return codes;
 }
 
-bool takeEventRows(Rows& rows)
-{
-    // One step in seven or so has events, at random: list them first without
-    // a branch to guess.
-    int steps = 0;
-    for (int t = 0; t < Steps; ++t) {
-        rows.eventSteps[steps] = static_cast<std::uint16_t>(t);
-        steps += rows.eventLanes[t] != 0;
-    }
-    for (int s = 0; s < steps; ++s) {
-        const int t = rows.eventSteps[s];
-        if (!recordEvents(rows, t, rows.eventLanes[t], 1, rows.laneHits[t], 0, &rows.zusatzOnTip[t]))
-            return false;
-    }
-    return true;
-}
-
 bool repairLane(const Task& task, const std::uint64_t* tipCodes, Rows& rows, const std::uint8_t* history, int rowBytes,
                 int lane, int now, LaneState& state)
 {
@@ -104,6 +87,18 @@ bool repairLanes(const Task& task, const std::uint64_t* tipCodes, Rows& rows, co
             lanes.hits[i * lanes.stride + j] = s.hits[i];
     }
     return true;
+}
+
+void recountRepaired(Rows& rows)
+{
+    for (int g = 0; g < Groups; ++g)
+        for (std::uint64_t m = rows.repaired[g]; m != 0; m &= m - 1) {
+            const int j = __builtin_ctzll(m);
+            int n = 0;
+            for (int t = g * GroupSteps; t < (g + 1) * GroupSteps; ++t)
+                n += static_cast<int>(rows.zusatz[t] >> j & 1u);
+            rows.groupCount[g][j] = static_cast<std::uint8_t>(n);
+        }
 }
 
 bool recordEvents(Rows& rows, int step, std::uint64_t lanes, int tips, const std::uint8_t* hits, int stride,

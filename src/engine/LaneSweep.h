@@ -18,7 +18,7 @@ namespace sweep {
 constexpr int Segment = 8192; // values a lane owns
 constexpr int Overlap = 512;  // values it goes on into the next lane's stretch
 constexpr int Steps = Segment + Overlap;
-constexpr int GroupSteps = 64;
+constexpr int GroupSteps = 16;
 constexpr int Groups = Steps / GroupSteps;
 constexpr int MaxLanes = 64;
 
@@ -62,24 +62,22 @@ enum class Status : unsigned char {
 };
 
 struct Rows {
-    std::uint64_t zusatz[Steps];               // bit j: lane j's Zusatzzahl came at this step
-    std::uint8_t groupCount[Groups][MaxLanes]; // per group of steps and lane, the Zusatzzahlen
-    std::uint64_t repaired[Groups];            // bit j: a repair changed lane j's rows in this group
-    LaneEvent* events = nullptr;               // in the order they were found
+    std::uint64_t zusatz[Steps];                      // bit j: lane j's Zusatzzahl came at this step
+    std::uint8_t groupCount[Groups][MaxLanes];        // per group of steps and lane, the Zusatzzahlen
+    std::uint64_t repaired[Groups];                   // bit j: a repair changed lane j's rows in this group
+    std::uint16_t zusatzBefore[Groups + 1][MaxLanes]; // per group and lane, the Zusatzzahlen before it
+    LaneEvent* events = nullptr;                      // in the order they were found
     std::uint32_t eventCount = 0;
     std::uint32_t eventCapacity = 0;
 
-    // With one tip the sweep writes its events as rows, without a branch,
-    // and takeEventRows turns them into events afterwards.
+    // With one tip the sweep writes its events as rows instead, without a
+    // branch.
     std::uint64_t eventLanes[Steps];                    // bit j: lane j's draw ending here is an event
     std::uint64_t zusatzOnTip[Steps];                   // bit j: lane j's Zusatzzahl here is on the tip
     alignas(64) std::uint8_t laneHits[Steps][MaxLanes]; // per lane, right numbers of the draw ending here
-    std::uint16_t eventSteps[Steps];                    // takeEventRows' list of the steps with events
+    std::uint16_t eventSteps[Steps];                    // the steps with events
+    int eventStepCount = 0;
 };
-
-// Appends the events of a one-tip sweep's rows to `rows.events`; false when
-// they overflow.
-bool takeEventRows(Rows& rows);
 
 using Kernel = Status (*)(const Task&, Rows&);
 Kernel avx512Kernel(); // nullptr where this build has no such path
@@ -113,6 +111,9 @@ struct LaneBytes {
 // repairLane for every lane in `stalled`; false as soon as one fails.
 bool repairLanes(const Task& task, const std::uint64_t* tipCodes, Rows& rows, const std::uint8_t* history, int rowBytes,
                  int now, std::uint64_t stalled, const LaneBytes& lanes);
+
+// Counts again the Zusatzzahlen of the groups a repair changed.
+void recountRepaired(Rows& rows);
 
 // Appends an event for every lane in `lanes`, whose draw ends at `step`,
 // with its right numbers per tip (tip i's row at hits + i * stride) and

@@ -110,6 +110,7 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
     __m256i offset = _mm256_setzero_si256();
     __m256i remaining = six;
     __m256i groupCount = _mm256_setzero_si256();
+    int eventSteps = 0;
 
     Histories h;
     std::memset(h.row, 0xFF, sizeof h.row); // before the block nothing repeats
@@ -158,8 +159,11 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
             if (OneTip) {
                 const __m256i on = onTip(tip[0], codes);
                 hits[0] = _mm256_sub_epi8(hits[0], _mm256_and_si256(number, on));
-                rows.eventLanes[t] = static_cast<std::uint32_t>(
+                const std::uint64_t events = static_cast<std::uint32_t>(
                     _mm256_movemask_epi8(_mm256_and_si256(zusatz, _mm256_cmpgt_epi8(hits[0], belowThreshold))));
+                rows.eventLanes[t] = events;
+                rows.eventSteps[eventSteps] = static_cast<std::uint16_t>(t);
+                eventSteps += events != 0;
                 rows.zusatzOnTip[t] = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(zusatz, on)));
                 _mm256_store_si256(reinterpret_cast<__m256i*>(rows.laneHits[t]), hits[0]);
                 hits[0] = _mm256_andnot_si256(zusatz, hits[0]);
@@ -202,15 +206,33 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
         _mm256_and_si256(_mm256_cmpgt_epi8(offset, _mm256_set1_epi8(Lookback)), _mm256_cmpgt_epi8(lowSeven, offset))));
     if (stalled && !repair(task, tipCodes, rows, h, Steps, stalled, offset, remaining, hits))
         return Status::Overflow;
+    rows.eventStepCount = eventSteps;
     return Status::Done;
+}
+
+// The Zusatzzahlen before each group, per lane.
+LOTTO_AVX2 void countBefore(Rows& rows)
+{
+    recountRepaired(rows);
+    __m256i low = _mm256_setzero_si256(), high = _mm256_setzero_si256();
+    for (int g = 0;; ++g) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(&rows.zusatzBefore[g][0]), low);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(&rows.zusatzBefore[g][16]), high);
+        if (g == Groups)
+            break;
+        low = _mm256_add_epi16(
+            low, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&rows.groupCount[g][0]))));
+        high = _mm256_add_epi16(
+            high, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&rows.groupCount[g][16]))));
+    }
 }
 
 Status run(const Task& task, Rows& rows)
 {
-    if (task.tipCount != 1)
-        return sweep<false>(task, rows);
-    const Status status = sweep<true>(task, rows);
-    return status == Status::Done && !takeEventRows(rows) ? Status::Overflow : status;
+    const Status status = task.tipCount == 1 ? sweep<true>(task, rows) : sweep<false>(task, rows);
+    if (status == Status::Done)
+        countBefore(rows);
+    return status;
 }
 
 } // namespace

@@ -181,6 +181,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
     }
     Lanes512 lanes{_mm512_setzero_si512(), six, _mm512_setzero_si512()};
     __m512i groupCount = _mm512_setzero_si512();
+    int eventSteps = 0;
 
     Histories h;
     std::memset(h.row, 0xFF, sizeof h.row); // a tag no draw has at first: before the block nothing repeats
@@ -250,7 +251,11 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                 // event, at random: a row costs less than a guessed branch.
                 const __mmask64 onTip = _mm512_bitshuffle_epi64_mask(constant(tipSet[0]), codes);
                 hits[0] = _mm512_mask_add_epi8(hits[0], _kand_mask64(number, onTip), hits[0], one);
-                rows.eventLanes[t] = _cvtmask64_u64(_mm512_mask_cmpgt_epu8_mask(zusatz, hits[0], belowThreshold));
+                const std::uint64_t events =
+                    _cvtmask64_u64(_mm512_mask_cmpgt_epu8_mask(zusatz, hits[0], belowThreshold));
+                rows.eventLanes[t] = events;
+                rows.eventSteps[eventSteps] = static_cast<std::uint16_t>(t);
+                eventSteps += events != 0;
                 rows.zusatzOnTip[t] = _cvtmask64_u64(_kand_mask64(zusatz, onTip));
                 _mm512_store_si512(rows.laneHits[t], hits[0]);
                 hits[0] = _mm512_mask_mov_epi8(hits[0], zusatz, _mm512_setzero_si512());
@@ -293,15 +298,33 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                                            _mm512_cmpneq_epi8_mask(lanes.offset, superNext));
     if (stalled && !repair(task, tipCodes, rows, h, Steps, _cvtmask64_u64(stalled), lanes, hits))
         return Status::Overflow;
+    rows.eventStepCount = eventSteps;
     return Status::Done;
+}
+
+// The Zusatzzahlen before each group, per lane.
+LOTTO_AVX512 void countBefore(Rows& rows)
+{
+    recountRepaired(rows);
+    __m512i low = _mm512_setzero_si512(), high = _mm512_setzero_si512();
+    for (int g = 0;; ++g) {
+        _mm512_storeu_si512(&rows.zusatzBefore[g][0], low);
+        _mm512_storeu_si512(&rows.zusatzBefore[g][32], high);
+        if (g == Groups)
+            break;
+        low = _mm512_add_epi16(
+            low, _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(&rows.groupCount[g][0]))));
+        high = _mm512_add_epi16(
+            high, _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(&rows.groupCount[g][32]))));
+    }
 }
 
 Status run(const Task& task, Rows& rows)
 {
-    if (task.tipCount != 1)
-        return sweep<false>(task, rows);
-    const Status status = sweep<true>(task, rows);
-    return status == Status::Done && !takeEventRows(rows) ? Status::Overflow : status;
+    const Status status = task.tipCount == 1 ? sweep<true>(task, rows) : sweep<false>(task, rows);
+    if (status == Status::Done)
+        countBefore(rows);
+    return status;
 }
 
 } // namespace
