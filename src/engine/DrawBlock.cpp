@@ -84,6 +84,7 @@ DrawBlock::DrawBlock(sweep::Kernel kernel, int lanes)
     rows_->eventCapacity = static_cast<std::uint32_t>(events_.size());
     // Room for the worst block now, so that no call allocates later.
     marked_.resize(events_.size() + static_cast<std::size_t>(lanes) * Steps / 8);
+    byLane_.resize(marked_.size());
     extraEnd_.reserve(static_cast<std::size_t>(lanes) * Steps / 8);
 }
 
@@ -307,6 +308,27 @@ void DrawBlock::markEvents()
     }
 }
 
+void DrawBlock::sortByLane()
+{
+    std::uint32_t count[MaxLanes + 1] = {};
+    for (std::size_t e = 0; e < markedCount_; ++e)
+        ++count[marked_[e].key >> 24];
+    laneBegin_[0] = 0;
+    for (int j = 0; j < MaxLanes; ++j)
+        laneBegin_[j + 1] = laneBegin_[j] + count[j];
+    std::uint32_t next[MaxLanes];
+    std::copy(laneBegin_, laneBegin_ + MaxLanes, next);
+    for (std::size_t e = 0; e < markedCount_; ++e)
+        byLane_[next[marked_[e].key >> 24]++] = marked_[e];
+}
+
+std::span<const DrawBlock::Marked> DrawBlock::markedIn(std::uint32_t from, std::uint32_t to) const
+{
+    const std::uint32_t first = laneBegin_[from >> 24];
+    const std::uint32_t end = laneBegin_[std::min<std::uint32_t>((to >> 24) + 1, MaxLanes)];
+    return {byLane_.data() + first, end - first};
+}
+
 DrawBlock::Built DrawBlock::build(std::uint64_t state, const std::atomic<bool>& halt)
 {
     valid_ = false;
@@ -324,6 +346,7 @@ DrawBlock::Built DrawBlock::build(std::uint64_t state, const std::atomic<bool>& 
     if (!join())
         return Built::Failed;
     markEvents();
+    sortByLane();
     valid_ = true;
     cursor_ = 0;
     cursorState_ = state;
@@ -379,12 +402,13 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
             {wanted, static_cast<std::uint64_t>(draws_ - cursor_), static_cast<std::uint64_t>(HaltInterval)}));
         const std::uint32_t from = keyOf(cursor_);
         std::uint32_t to = keyOf(cursor_ + take);
-        // The draws are marked in no order: the first that stops is the
-        // least key with a stop class.
+        const std::span<const Marked> marked = markedIn(from, to);
+        // Within a lane the draws are marked in no order: the first that
+        // stops is the least key with a stop class.
         bool stop = false;
         if (request.stopClasses != 0) {
             std::uint32_t first = to;
-            for (const Marked& m : marked())
+            for (const Marked& m : marked)
                 if (m.key >= from && m.key < first && (m.classes & request.stopClasses) != 0)
                     first = m.key;
             if (first != to) {
@@ -395,7 +419,7 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
         }
         for (int i = 0; i < tipCount_; ++i) {
             std::uint64_t counted = 0;
-            for (const Marked& m : marked())
+            for (const Marked& m : marked)
                 if (m.key >= from && m.key < to && m.klasse[i] != 0) {
                     ++tallies[i].perClass[m.klasse[i]];
                     ++counted;

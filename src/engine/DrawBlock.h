@@ -48,7 +48,8 @@ private:
     void markEvents();
     void mark(int lane, int step, const std::uint8_t* hits, int stride); // hits of tip i at hits[i * stride]
     std::uint32_t indexOf(std::uint32_t key) const;                      // of the draw with that key
-    std::span<const Marked> marked() const { return {marked_.data(), markedCount_}; }
+    void sortByLane();
+    std::span<const Marked> markedIn(std::uint32_t from, std::uint32_t to) const; // the lanes of keys from..to
     int zusatzBefore(int lane, int step) const; // Zusatzzahlen of the lane at steps before `step`
     int nthZusatz(int lane, int n) const;       // step of the lane's n-th Zusatzzahl (from 0)
     int laneOf(std::uint32_t index) const;
@@ -66,6 +67,8 @@ private:
     std::vector<sweep::LaneEvent> events_;
     std::vector<Marked> marked_; // room for the most a block can have
     std::size_t markedCount_ = 0;
+    std::vector<Marked> byLane_; // marked_ by lane, within a lane in no order
+    std::uint32_t laneBegin_[sweep::MaxLanes + 1] = {};
     std::vector<std::uint64_t> extraEnd_; // block positions where the draws after the sweep end
     Lane lane_[sweep::MaxLanes];
 
