@@ -175,7 +175,8 @@ LottoEngine::Event todaysDrawUntilEvent(LottoEngine& e, LottoRandom& random, con
     if (!tipMaskOf(e.Tip, tipMask))
         return e.drawUntilEventStepByStep(random, halt, until);
     const std::int32_t tipSuper = e.Tip[7];
-    std::uint64_t left = std::min(LottoEngine::RefreshInterval - e.Ziehungen % LottoEngine::RefreshInterval, until - e.Ziehungen);
+    std::uint64_t left =
+        std::min(LottoEngine::RefreshInterval - e.Ziehungen % LottoEngine::RefreshInterval, until - e.Ziehungen);
     std::uint64_t perKlasse[9] = {};
     std::uint64_t twiceState = random.state * 2u;
     std::uint64_t values = 0;

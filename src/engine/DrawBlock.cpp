@@ -76,16 +76,23 @@ int countLane(const std::uint64_t* rows, int from, int to, int lane)
 } // namespace
 
 DrawBlock::DrawBlock(sweep::Kernel kernel, int lanes)
-    : kernel_(kernel), lanes_(lanes), rows_(std::make_unique<Rows>()),
-      events_(static_cast<std::size_t>(lanes) * (Steps / 8 + 1))
-
+    : kernel_(kernel), lanes_(lanes), rows_(std::make_unique<Rows>()), events_(static_cast<std::size_t>(lanes) * 64)
 {
     rows_->events = events_.data();
     rows_->eventCapacity = static_cast<std::uint32_t>(events_.size());
-    // Room for the worst block now, so that no call allocates later.
-    marked_.resize(events_.size() + static_cast<std::size_t>(lanes) * Steps / 8);
-    byLane_.resize(marked_.size());
+    // Room for the draws after the sweep of the worst block now; the lists
+    // of events grow with the first blocks that need more, and no later
+    // call allocates.
     extraEnd_.reserve(static_cast<std::size_t>(lanes) * Steps / 8);
+    roomForMarked(events_.size());
+}
+
+void DrawBlock::roomForMarked(std::size_t count)
+{
+    if (count <= marked_.size())
+        return;
+    marked_.resize(count);
+    byLane_.resize(count);
 }
 
 DrawBlock::~DrawBlock() = default;
@@ -191,8 +198,11 @@ bool DrawBlock::walkOn(int lane)
             m.klasse[i] = static_cast<std::uint8_t>(classify(rules_, tips_[i], d.draw));
             m.classes = static_cast<std::uint16_t>(m.classes | 1u << m.klasse[i]);
         }
-        if (m.classes != 1u)
+        if (m.classes != 1u) {
+            if (markedCount_ == marked_.size())
+                roomForMarked(2 * marked_.size() + 64);
             marked_[markedCount_++] = m;
+        }
         extraEnd_.push_back(position + d.values);
         ++l.extra;
         step += static_cast<int>(d.values);
@@ -335,9 +345,18 @@ DrawBlock::Built DrawBlock::build(std::uint64_t state, const std::atomic<bool>& 
     base_ = state;
     task_.state = state;
     task_.halt = &halt;
-    rows_->eventCount = 0;
-    std::fill(std::begin(rows_->repaired), std::end(rows_->repaired), 0);
-    const Status status = kernel_(task_, *rows_);
+    Status status;
+    for (;;) {
+        rows_->eventCount = 0;
+        std::fill(std::begin(rows_->repaired), std::end(rows_->repaired), 0);
+        status = kernel_(task_, *rows_);
+        if (status != Status::Overflow || rows_->eventCount < rows_->eventCapacity)
+            break;
+        // More events than ever before: once more with room for them.
+        events_.resize(4 * events_.size());
+        rows_->events = events_.data();
+        rows_->eventCapacity = static_cast<std::uint32_t>(events_.size());
+    }
     if (status == Status::Halted)
         return Built::Halted;
     if (status != Status::Done)
@@ -345,6 +364,7 @@ DrawBlock::Built DrawBlock::build(std::uint64_t state, const std::atomic<bool>& 
 
     if (!join())
         return Built::Failed;
+    roomForMarked(markedCount_ + rows_->eventCount + rows_->rowEventCount);
     markEvents();
     sortByLane();
     valid_ = true;

@@ -49,6 +49,7 @@ private:
     void mark(int lane, int step, const std::uint8_t* hits, int stride); // hits of tip i at hits[i * stride]
     std::uint32_t indexOf(std::uint32_t key) const;                      // of the draw with that key
     void sortByLane();
+    void roomForMarked(std::size_t count);
     std::span<const Marked> markedIn(std::uint32_t from, std::uint32_t to) const; // the lanes of keys from..to
     int zusatzBefore(int lane, int step) const; // Zusatzzahlen of the lane at steps before `step`
     int nthZusatz(int lane, int n) const;       // step of the lane's n-th Zusatzzahl (from 0)
@@ -65,7 +66,7 @@ private:
     const int lanes_;
     std::unique_ptr<sweep::Rows> rows_;
     std::vector<sweep::LaneEvent> events_;
-    std::vector<Marked> marked_; // room for the most a block can have
+    std::vector<Marked> marked_; // markedCount_ of them in use
     std::size_t markedCount_ = 0;
     std::vector<Marked> byLane_; // marked_ by lane, within a lane in no order
     std::uint32_t laneBegin_[sweep::MaxLanes + 1] = {};

@@ -17,12 +17,12 @@ bool cpuHas(EnginePath path)
     __builtin_cpu_init();
     switch (path) {
     case EnginePath::Portable: return true;
-    case EnginePath::Avx2: return __builtin_cpu_supports("avx2");
+    case EnginePath::Avx2: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
     case EnginePath::Avx512:
         return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq")
                && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl")
                && __builtin_cpu_supports("avx512ifma") && __builtin_cpu_supports("avx512vbmi")
-               && __builtin_cpu_supports("avx512bitalg");
+               && __builtin_cpu_supports("avx512bitalg") && __builtin_cpu_supports("popcnt");
     }
     return false;
 }

@@ -15,8 +15,8 @@
 // Zusatzzahl, and every draw with enough right numbers for some tip.
 namespace sweep {
 
-constexpr int Segment = 8192; // values a lane owns
-constexpr int Overlap = 512;  // values it goes on into the next lane's stretch
+constexpr int Segment = 16384; // values a lane owns
+constexpr int Overlap = 512;   // values it goes on into the next lane's stretch
 constexpr int Steps = Segment + Overlap;
 constexpr int GroupSteps = 16;
 constexpr int Groups = Steps / GroupSteps;
@@ -77,6 +77,7 @@ struct Rows {
     alignas(64) std::uint8_t laneHits[Steps][MaxLanes]; // per lane, right numbers of the draw ending here
     std::uint16_t eventSteps[Steps];                    // the steps with events
     int eventStepCount = 0;
+    std::uint32_t rowEventCount = 0; // events in the rows
 };
 
 using Kernel = Status (*)(const Task&, Rows&);

@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-#define LOTTO_AVX2 __attribute__((target("avx2")))
+#define LOTTO_AVX2 __attribute__((target("avx2,popcnt")))
 
 namespace sweep {
 namespace {
@@ -111,6 +111,7 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
     __m256i remaining = six;
     __m256i groupCount = _mm256_setzero_si256();
     int eventSteps = 0;
+    std::uint32_t rowEvents = 0;
 
     Histories h;
     std::memset(h.row, 0xFF, sizeof h.row); // before the block nothing repeats
@@ -164,6 +165,7 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
                 rows.eventLanes[t] = events;
                 rows.eventSteps[eventSteps] = static_cast<std::uint16_t>(t);
                 eventSteps += events != 0;
+                rowEvents += static_cast<std::uint32_t>(__builtin_popcountll(events));
                 rows.zusatzOnTip[t] = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(zusatz, on)));
                 _mm256_store_si256(reinterpret_cast<__m256i*>(rows.laneHits[t]), hits[0]);
                 hits[0] = _mm256_andnot_si256(zusatz, hits[0]);
@@ -207,6 +209,7 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
     if (stalled && !repair(task, tipCodes, rows, h, Steps, stalled, offset, remaining, hits))
         return Status::Overflow;
     rows.eventStepCount = eventSteps;
+    rows.rowEventCount = rowEvents;
     return Status::Done;
 }
 

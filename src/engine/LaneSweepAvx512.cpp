@@ -16,7 +16,8 @@
 #include <cstring>
 #include <utility>
 
-#define LOTTO_AVX512 __attribute__((target("avx512f,avx512dq,avx512bw,avx512vl,avx512ifma,avx512vbmi,avx512bitalg")))
+#define LOTTO_AVX512                                                                                                   \
+    __attribute__((target("avx512f,avx512dq,avx512bw,avx512vl,avx512ifma,avx512vbmi,avx512bitalg,popcnt")))
 #define LOTTO_AVX512_INLINE __attribute__((always_inline)) LOTTO_AVX512
 
 namespace sweep {
@@ -182,6 +183,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
     Lanes512 lanes{_mm512_setzero_si512(), six, _mm512_setzero_si512()};
     __m512i groupCount = _mm512_setzero_si512();
     int eventSteps = 0;
+    std::uint32_t rowEvents = 0;
 
     Histories h;
     std::memset(h.row, 0xFF, sizeof h.row); // a tag no draw has at first: before the block nothing repeats
@@ -256,6 +258,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                 rows.eventLanes[t] = events;
                 rows.eventSteps[eventSteps] = static_cast<std::uint16_t>(t);
                 eventSteps += events != 0;
+                rowEvents += static_cast<std::uint32_t>(__builtin_popcountll(events));
                 rows.zusatzOnTip[t] = _cvtmask64_u64(_kand_mask64(zusatz, onTip));
                 _mm512_store_si512(rows.laneHits[t], hits[0]);
                 hits[0] = _mm512_mask_mov_epi8(hits[0], zusatz, _mm512_setzero_si512());
@@ -299,6 +302,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
     if (stalled && !repair(task, tipCodes, rows, h, Steps, _cvtmask64_u64(stalled), lanes, hits))
         return Status::Overflow;
     rows.eventStepCount = eventSteps;
+    rows.rowEventCount = rowEvents;
     return Status::Done;
 }
 
