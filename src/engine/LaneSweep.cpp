@@ -1,5 +1,7 @@
 #include "LaneSweep.h"
 
+#include <algorithm>
+
 namespace sweep {
 
 std::uint64_t codesOf(std::uint64_t numbers, CodeOf code)
@@ -87,6 +89,26 @@ bool repairLanes(const Task& task, const std::uint64_t* tipCodes, Rows& rows, co
             lanes.hits[i * lanes.stride + j] = s.hits[i];
     }
     return true;
+}
+
+std::uint64_t retag(std::uint64_t repaired, const std::uint8_t* offsets, std::uint8_t* tags, std::uint8_t* history,
+                    int rowBytes, int now)
+{
+    std::uint64_t superNext = 0;
+    for (; repaired != 0; repaired &= repaired - 1) {
+        const int j = __builtin_ctzll(repaired);
+        if (offsets[j] == SuperNext) {
+            superNext |= std::uint64_t(1) << j;
+            continue;
+        }
+        tags[j] = static_cast<std::uint8_t>(tags[j] + TagStep);
+        for (int t = now - std::min<int>(offsets[j], Lookback); t < now; ++t)
+            for (int copy = 0; copy < 2; ++copy) {
+                std::uint8_t& b = history[(copy * History + t % History) * rowBytes + j];
+                b = static_cast<std::uint8_t>((b & CodeBits) | tags[j]);
+            }
+    }
+    return superNext;
 }
 
 void recountRepaired(Rows& rows)

@@ -113,6 +113,17 @@ struct LaneBytes {
 bool repairLanes(const Task& task, const std::uint64_t* tipCodes, Rows& rows, const std::uint8_t* history, int rowBytes,
                  int now, std::uint64_t stalled, const LaneBytes& lanes);
 
+// The kernels tag each value in their rows (the bits above CodeBits) with
+// its lane's draw, TagStep more with every draw, so that values of other
+// draws never equal it. After repairLanes, gives each repaired lane's draw a
+// new tag, in `tags` (a byte per lane) and in the rows of the values it drew
+// so far: in both copies of a history of 2 History rows, step t in rows
+// t % History and History + t % History. Returns the lanes whose next value
+// is a Superzahl: it still takes the old tag, and the new one comes after it.
+constexpr std::uint8_t TagStep = 64;
+std::uint64_t retag(std::uint64_t repaired, const std::uint8_t* offsets, std::uint8_t* tags, std::uint8_t* history,
+                    int rowBytes, int now);
+
 // Counts again the Zusatzzahlen of the groups a repair changed.
 void recountRepaired(Rows& rows);
 

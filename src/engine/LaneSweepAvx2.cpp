@@ -27,9 +27,7 @@ int codeOf(int number)
     return number - 1;
 }
 
-// As in the AVX-512 sweep, a row holds a code and above it a tag that
-// changes with every draw of the lane.
-constexpr std::uint8_t TagStep = 64;
+// A row holds a code and above it its draw's tag (see retag).
 
 // Rows t % History and History + t % History both hold step t.
 struct Histories {
@@ -106,21 +104,10 @@ LOTTO_AVX2 bool repair(const Task& task, const std::uint64_t* tipCodes, Rows& ro
     if (!repairLanes(task, tipCodes, rows, &h.row[0][0], Lanes, now, stalled,
                      LaneBytes{offsets, remainings, &laneHits[0][0], Lanes}))
         return false;
-    // The repaired draws get a new tag, and the values they drew so far
-    // too; a Superzahl still takes the old one.
-    for (; stalled != 0; stalled &= stalled - 1) {
-        const int j = __builtin_ctzll(stalled);
-        if (offsets[j] == SuperNext) {
+    const std::uint64_t superNext = retag(stalled, offsets, tags, &h.row[0][0], Lanes, now);
+    for (int j = 0; j < Lanes; ++j)
+        if (superNext >> j & 1u)
             before[j] = 0xFF;
-            continue;
-        }
-        tags[j] = static_cast<std::uint8_t>(tags[j] + TagStep);
-        for (int t = now - std::min<int>(offsets[j], Lookback); t < now; ++t)
-            for (int copy = 0; copy < 2; ++copy) {
-                std::uint8_t& b = h.row[copy * History + t % History][j];
-                b = static_cast<std::uint8_t>((b & CodeBits) | tags[j]);
-            }
-    }
     lanes.offset = load(offsets);
     lanes.remaining = load(remainings);
     lanes.tag = load(tags);

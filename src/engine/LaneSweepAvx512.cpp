@@ -26,11 +26,7 @@ namespace {
 constexpr int Lanes = 64;
 
 // A row holds a code in the low six bits of each lane's byte and, above it,
-// a tag that changes with every draw of the lane: values of other draws
-// never equal those of the lane's draw. The tag takes four turns, and the
-// draw four back lies further back than the sweep looks.
-constexpr std::uint8_t TagStep = 64;
-
+// its draw's tag (see retag).
 struct alignas(64) Constants {
     // Multishift controls: byte 8l + q takes bits 46..53 of qword l, the
     // code, in register q's control and a zero byte (bits 56..63) elsewhere.
@@ -103,21 +99,8 @@ LOTTO_AVX512 bool repair(const Task& task, const std::uint64_t* tipCodes, Rows& 
     if (!repairLanes(task, tipCodes, rows, &h.row[0][0], Lanes, now, stalled,
                      LaneBytes{offsets, remainings, &laneHits[0][0], Lanes}))
         return false;
-    std::uint64_t superNext = 0;
-    for (; stalled != 0; stalled &= stalled - 1) {
-        const int j = __builtin_ctzll(stalled);
-        if (offsets[j] == SuperNext) {
-            // The Superzahl still takes the old tag.
-            superNext |= std::uint64_t(1) << j;
-            continue;
-        }
-        tags[j] = static_cast<std::uint8_t>(tags[j] + TagStep);
-        for (int t = now - std::min<int>(offsets[j], Lookback); t < now; ++t)
-            for (int copy = 0; copy < 2; ++copy) {
-                std::uint8_t& b = h.row[copy * History + t % History][j];
-                b = static_cast<std::uint8_t>((b & CodeBits) | tags[j]);
-            }
-    }
+    // The Superzahl still takes the old tag.
+    const std::uint64_t superNext = retag(stalled, offsets, tags, &h.row[0][0], Lanes, now);
     lanes.offset = _mm512_load_si512(offsets);
     lanes.remaining = _mm512_load_si512(remainings);
     lanes.tag = _mm512_load_si512(tags);
