@@ -7,9 +7,9 @@
 
 namespace {
 
-// A draw held in registers. Number n is bit n - 1 of a mask. The super
-// number is the value of the state the draw leaves; it is read only when it
-// counts.
+// A draw held in registers, a number as a bit of a mask: number n is bit
+// codeOf(n) (see bitOf). The super number is the value of the state the draw
+// leaves; it is read only when it counts.
 struct Draw {
     std::uint64_t mask;   // the six numbers
     std::uint64_t zusatz; // the Zusatzzahl
@@ -38,9 +38,34 @@ constexpr std::int32_t superOf(std::uint64_t twiceState)
     return static_cast<std::int32_t>(valueOf(twiceState) % 10u);
 }
 
+// value mod 49 as the top six bits of the fraction value * ceil(2^64 / 49)
+// mod 2^64: exact for every 31-bit value, and one multiply where % 49 takes
+// two. Number n has code (n - 1) * 64 / 49.
+constexpr std::uint64_t Reciprocal49 = ~std::uint64_t(0) / 49 + 1;
+constexpr int codeOf(int number)
+{
+    return (number - 1) * 64 / 49;
+}
+
 std::uint64_t bitOf(std::uint64_t twiceState)
 {
-    return std::uint64_t(1) << (valueOf(twiceState) % 49u);
+    return std::uint64_t(1) << (valueOf(twiceState) * Reciprocal49 >> 58);
+}
+
+// Numbers (bit n - 1) as codes, and back.
+std::uint64_t codesOf(std::uint64_t numbers)
+{
+    std::uint64_t codes = 0;
+    for (int n = 1; n <= 49; ++n)
+        codes |= (numbers >> (n - 1) & 1u) << codeOf(n);
+    return codes;
+}
+std::uint64_t numbersOf(std::uint64_t codes)
+{
+    std::uint64_t numbers = 0;
+    for (int n = 1; n <= 49; ++n)
+        numbers |= (codes >> codeOf(n) & 1u) << (n - 1);
+    return numbers;
 }
 
 // std::popcount is a library call unless the build may assume the popcnt
@@ -174,6 +199,9 @@ StreamResult drawAll(LottoRandom& random, const StreamRequest& request, TipTally
     }
     const bool stopOnNothing = (request.stopClasses & 1u) != 0;
     std::uint64_t won[MaxTips][10] = {}; // classes 1..9; class 0 is what is left
+    std::uint64_t tipCodes[MaxTips];
+    for (int i = 0; i < request.tipCount; ++i)
+        tipCodes[i] = codesOf(request.tips[i].numbers);
     std::uint64_t twiceState = random.state * 2u;
     std::uint64_t values = 0;
     Draw d;
@@ -183,11 +211,11 @@ StreamResult drawAll(LottoRandom& random, const StreamRequest& request, TipTally
         ++result.draws;
         bool stop = false;
         for (int i = 0; i < request.tipCount; ++i) {
-            const std::uint64_t right = d.mask & request.tips[i].numbers;
+            const std::uint64_t right = d.mask & tipCodes[i];
             int k = 0;
             if (rules == Rules::Classic ? hasMoreThanTwoBits(right) : hasMoreThanOneBit(right)) [[unlikely]] {
-                k = klasse<rules>(countFewBits(right), (d.zusatz & request.tips[i].numbers) != 0,
-                                  request.tips[i].superZahl, superOf(twiceState));
+                k = klasse<rules>(countFewBits(right), (d.zusatz & tipCodes[i]) != 0, request.tips[i].superZahl,
+                                  superOf(twiceState));
                 ++won[i][k];
                 stop = stop || (request.stopClasses >> k & 1u) != 0;
             } else {
@@ -216,7 +244,7 @@ StreamResult drawAll(LottoRandom& random, const StreamRequest& request, TipTally
         }
         tallies[i].perClass[0] += result.draws - counted;
     }
-    result.last = StreamDraw{d.mask, std::countr_zero(d.zusatz) + 1, superOf(twiceState), first};
+    result.last = StreamDraw{numbersOf(d.mask), std::countr_zero(numbersOf(d.zusatz)) + 1, superOf(twiceState), first};
     return result;
 }
 
