@@ -311,9 +311,7 @@ void DrawBlock::markEvents()
         const int t = rows.eventSteps[s];
         for (std::uint64_t lanes = rows.eventLanes[t]; lanes != 0; lanes &= lanes - 1) {
             const int j = std::countr_zero(lanes);
-            const std::uint8_t hits =
-                static_cast<std::uint8_t>(rows.laneHits[t][j] | ((rows.zusatzOnTip[t] >> j & 1u) ? ZusatzOnTip : 0));
-            mark(j, t, &hits, 0);
+            mark(j, t, &rows.laneHits[t][j], 0);
         }
     }
 }

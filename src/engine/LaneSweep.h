@@ -73,9 +73,9 @@ struct Rows {
     // With one tip the sweep writes its events as rows instead, without a
     // branch.
     std::uint64_t eventLanes[Steps];                    // bit j: lane j's draw ending here is an event
-    std::uint64_t zusatzOnTip[Steps];                   // bit j: lane j's Zusatzzahl here is on the tip
-    alignas(64) std::uint8_t laneHits[Steps][MaxLanes]; // per lane, right numbers of the draw ending here
-    std::uint16_t eventSteps[Steps];                    // the steps with events
+    alignas(64) std::uint8_t laneHits[Steps][MaxLanes]; // per lane, right numbers of the draw ending here, +
+                                                        // ZusatzOnTip when the value is on the tip
+    std::uint16_t eventSteps[Steps]; // the steps with events
     int eventStepCount = 0;
     std::uint32_t rowEventCount = 0; // events in the rows
 };

@@ -143,7 +143,7 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
     const __m256i powers = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0, //
                                             1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0);
     const __m256i belowThreshold = _mm256_set1_epi8(static_cast<char>(task.threshold - 1));
-    const __m256i superNext = _mm256_set1_epi8(-1);
+    const __m256i superNext = _mm256_set1_epi8(-1), flag = _mm256_set1_epi8(static_cast<char>(ZusatzOnTip));
 
     constexpr int TipSlots = OneTip ? 1 : MaxTips;
     const int tips = OneTip ? 1 : task.tipCount;
@@ -218,9 +218,8 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
                 rows.eventSteps[eventSteps] = static_cast<std::uint16_t>(t);
                 eventSteps += events != 0;
                 rowEvents += static_cast<std::uint32_t>(__builtin_popcountll(events));
-                rows.zusatzOnTip[t] =
-                    static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_andnot_si256(off, zusatz)));
-                store(rows.laneHits[t], hits[0]);
+                // Bit 7: this value is on the tip, read where it is the Zusatzzahl.
+                store(rows.laneHits[t], _mm256_or_si256(hits[0], _mm256_andnot_si256(off, flag)));
                 hits[0] = _mm256_andnot_si256(zusatz, hits[0]);
             } else {
                 std::uint64_t zusatzOnTip[TipSlots];

@@ -87,8 +87,29 @@ struct Lanes512 {
 // Hands the stalled lanes to repairLanes and takes their state back. The
 // repaired lanes' draws get a new tag, and the values they drew so far too.
 template <int TipSlots>
-LOTTO_AVX512 bool repair(const Task& task, const std::uint64_t* tipCodes, Rows& rows, Histories& h, int now,
-                         std::uint64_t stalled, Lanes512& lanes, __m512i (&hits)[TipSlots])
+LOTTO_AVX512 bool repairIn(const Task& task, const std::uint64_t* tipCodes, Rows& rows, Histories& h, int now,
+                           std::uint64_t stalled, Lanes512& lanes, __m512i (&hits)[TipSlots]);
+
+// The lanes' state goes to the repair as copies, so that the compiler can
+// keep the originals in registers.
+template <int TipSlots>
+LOTTO_AVX512_INLINE inline bool repair(const Task& task, const std::uint64_t* tipCodes, Rows& rows, Histories& h,
+                                       int now, std::uint64_t stalled, Lanes512& lanes, __m512i (&hits)[TipSlots])
+{
+    Lanes512 l = lanes;
+    __m512i x[TipSlots];
+    for (int i = 0; i < TipSlots; ++i)
+        x[i] = hits[i];
+    const bool ok = repairIn(task, tipCodes, rows, h, now, stalled, l, x);
+    lanes = l;
+    for (int i = 0; i < TipSlots; ++i)
+        hits[i] = x[i];
+    return ok;
+}
+
+template <int TipSlots>
+[[gnu::noinline]] LOTTO_AVX512 bool repairIn(const Task& task, const std::uint64_t* tipCodes, Rows& rows, Histories& h,
+                                             int now, std::uint64_t stalled, Lanes512& lanes, __m512i (&hits)[TipSlots])
 {
     alignas(64) std::uint8_t offsets[Lanes], remainings[Lanes], tags[Lanes], laneHits[TipSlots][Lanes];
     _mm512_store_si512(offsets, lanes.offset);
@@ -127,7 +148,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
     // step is T_high' = A T_high + carry, carry = (A T_low + 2) >> 12 a
     // number per step for all lanes, and the value, bits 33..63 of T, is
     // bits 21..51 of T_high: the high half of T_high * 2^31.
-    __m512i high[8];
+    __m512i h0, h1, h2, h3, h4, h5, h6, h7; // registers 0..7
     alignas(64) std::uint64_t carries[CarryPeriod];
     {
         alignas(64) std::uint64_t lanes[Lanes];
@@ -136,8 +157,14 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
         std::uint64_t low = (2 * s) & 4095u;
         for (int j = 0; j < Lanes; ++j, s = segment(s))
             lanes[(j % 8) * 8 + j / 8] = (2 * s) >> 12;
-        for (int q = 0; q < 8; ++q)
-            high[q] = _mm512_load_si512(lanes + 8 * q);
+        h0 = _mm512_load_si512(lanes);
+        h1 = _mm512_load_si512(lanes + 8);
+        h2 = _mm512_load_si512(lanes + 16);
+        h3 = _mm512_load_si512(lanes + 24);
+        h4 = _mm512_load_si512(lanes + 32);
+        h5 = _mm512_load_si512(lanes + 40);
+        h6 = _mm512_load_si512(lanes + 48);
+        h7 = _mm512_load_si512(lanes + 56);
         for (std::uint64_t& carry : carries) {
             const std::uint64_t next = LottoRandom::Multiplier * low + 2;
             carry = next >> 12;
@@ -146,6 +173,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
     }
     const __m512i one = _mm512_set1_epi8(1), six = _mm512_set1_epi8(6), superNext = _mm512_set1_epi8(-1);
     const __m512i tagStep = _mm512_set1_epi8(static_cast<char>(TagStep));
+    const __m512i flag = _mm512_set1_epi8(static_cast<char>(ZusatzOnTip));
     const __m512i belowThreshold = _mm512_set1_epi8(static_cast<char>(task.threshold - 1));
     const __m512i multiplier = _mm512_set1_epi64(static_cast<long long>(LottoRandom::Multiplier));
     const __m512i valueShift = _mm512_set1_epi64(std::int64_t(1) << 31);
@@ -183,23 +211,18 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             std::uint8_t(*row)[Lanes] = ring;
             asm("" : "+r"(row));
             const __m512i carry = _mm512_set1_epi64(static_cast<long long>(carries[t % CarryPeriod]));
-            __m512i codes;
-            [&]<std::size_t... Q>(std::index_sequence<Q...>) LOTTO_AVX512_INLINE
-            {
-                __m512i part[8];
-                ((part[Q] = _mm512_multishift_epi64_epi8(
-                      constant(k->place[Q]),
-                      _mm512_madd52lo_epu64(_mm512_setzero_si512(),
-                                            _mm512_madd52hi_epu64(_mm512_setzero_si512(), high[Q], valueShift),
-                                            reciprocal)),
-                  high[Q] = _mm512_madd52lo_epu64(carry, high[Q], multiplier)),
-                 ...);
-                codes = _mm512_ternarylogic_epi64(part[0], part[1], part[2], 0xFE);
-                codes = _mm512_ternarylogic_epi64(codes, part[3], part[4], 0xFE);
-                codes = _mm512_ternarylogic_epi64(codes, part[5], part[6], 0xFE);
-                codes = _mm512_or_si512(codes, part[7]);
-            }
-            (std::make_index_sequence<8>());
+            // A value's code, placed at its lane's byte; the register steps on.
+            const auto code = [&](__m512i& high, const std::uint8_t* place) LOTTO_AVX512_INLINE {
+                const __m512i x = _mm512_madd52hi_epu64(_mm512_setzero_si512(), high, valueShift);
+                high = _mm512_madd52lo_epu64(carry, high, multiplier);
+                return _mm512_multishift_epi64_epi8(constant(place),
+                                                    _mm512_madd52lo_epu64(_mm512_setzero_si512(), x, reciprocal));
+            };
+            __m512i codes =
+                _mm512_ternarylogic_epi64(code(h0, k->place[0]), code(h1, k->place[1]), code(h2, k->place[2]), 0xFE);
+            codes = _mm512_ternarylogic_epi64(codes, code(h3, k->place[3]), code(h4, k->place[4]), 0xFE);
+            codes = _mm512_ternarylogic_epi64(codes, code(h5, k->place[5]), code(h6, k->place[6]), 0xFE);
+            codes = _mm512_or_si512(codes, code(h7, k->place[7]));
             codes = _mm512_or_si512(codes, lanes.tag);
 
             // A value is new to its draw when no value of the last Lookback
@@ -242,8 +265,8 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                 rows.eventSteps[eventSteps] = static_cast<std::uint16_t>(t);
                 eventSteps += events != 0;
                 rowEvents += static_cast<std::uint32_t>(__builtin_popcountll(events));
-                rows.zusatzOnTip[t] = _cvtmask64_u64(_kand_mask64(zusatz, onTip));
-                _mm512_store_si512(rows.laneHits[t], hits[0]);
+                // Bit 7: this value is on the tip, read where it is the Zusatzzahl.
+                _mm512_store_si512(rows.laneHits[t], _mm512_mask_add_epi8(hits[0], onTip, hits[0], flag));
                 hits[0] = _mm512_mask_mov_epi8(hits[0], zusatz, _mm512_setzero_si512());
             } else {
                 __mmask64 onTip[TipSlots];
