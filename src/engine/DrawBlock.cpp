@@ -306,12 +306,24 @@ void DrawBlock::markEvents()
     // that have some.
     const Rows& rows = *rows_;
     for (int s = 0; s < rows.eventStepCount; ++s) {
-        if (s + 8 < rows.eventStepCount)
-            __builtin_prefetch(rows.laneHits[rows.eventSteps[s + 8]]);
+        if (s + 32 < rows.eventStepCount)
+            __builtin_prefetch(rows.laneHits[rows.eventSteps[s + 32]]);
         const int t = rows.eventSteps[s];
         for (std::uint64_t lanes = rows.eventLanes[t]; lanes != 0; lanes &= lanes - 1) {
             const int j = std::countr_zero(lanes);
-            mark(j, t, &rows.laneHits[t][j], 0);
+            const std::uint8_t hits = rows.laneHits[t][j];
+            const std::uint8_t k = classicTable.klasse[hits];
+            if (rules_ != Rules::Classic || k == NeedsSuper) [[unlikely]] {
+                mark(j, t, &hits, 0);
+                continue;
+            }
+            // mark() for the most of them: by the classic rules without a
+            // Superzahl.
+            Marked& m = marked_[markedCount_];
+            m.key = keyAt(j, static_cast<std::uint32_t>(t));
+            m.klasse[0] = k;
+            m.classes = static_cast<std::uint16_t>(1u << k);
+            markedCount_ += t >= lane_[j].from && t < lane_[j].to;
         }
     }
 }
@@ -330,8 +342,16 @@ void DrawBlock::sortByLane()
         byLane_[next[marked_[e].key >> 24]++] = marked_[e];
 }
 
-std::span<const DrawBlock::Marked> DrawBlock::markedIn(std::uint32_t from, std::uint32_t to) const
+std::span<const DrawBlock::Marked> DrawBlock::markedIn(std::uint32_t from, std::uint32_t to, bool wide)
 {
+    // A wide range takes no longer to find among all than to sort them;
+    // narrow ones are found by lane.
+    if (wide)
+        return {marked_.data(), markedCount_};
+    if (!sorted_) {
+        sortByLane();
+        sorted_ = true;
+    }
     const std::uint32_t first = laneBegin_[from >> 24];
     const std::uint32_t end = laneBegin_[std::min<std::uint32_t>((to >> 24) + 1, MaxLanes)];
     return {byLane_.data() + first, end - first};
@@ -364,7 +384,7 @@ DrawBlock::Built DrawBlock::build(std::uint64_t state, const std::atomic<bool>& 
         return Built::Failed;
     roomForMarked(markedCount_ + rows_->eventCount + rows_->rowEventCount);
     markEvents();
-    sortByLane();
+    sorted_ = false;
     valid_ = true;
     cursor_ = 0;
     cursorState_ = state;
@@ -420,7 +440,7 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
             {wanted, static_cast<std::uint64_t>(draws_ - cursor_), static_cast<std::uint64_t>(HaltInterval)}));
         const std::uint32_t from = keyOf(cursor_);
         std::uint32_t to = keyOf(cursor_ + take);
-        const std::span<const Marked> marked = markedIn(from, to);
+        const std::span<const Marked> marked = markedIn(from, to, take >= draws_ / 4);
         // Within a lane the draws are marked in no order: the first that
         // stops is the least key with a stop class.
         bool stop = false;
@@ -436,12 +456,19 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
             }
         }
         for (int i = 0; i < tipCount_; ++i) {
+            // Four sets of counters, so that counting one class does not
+            // wait for its last count to be stored.
+            std::uint32_t counts[4][10] = {};
+            for (std::size_t e = 0; e < marked.size(); ++e) {
+                const Marked& m = marked[e];
+                counts[e % 4][m.klasse[i]] += m.key >= from && m.key < to;
+            }
             std::uint64_t counted = 0;
-            for (const Marked& m : marked)
-                if (m.key >= from && m.key < to && m.klasse[i] != 0) {
-                    ++tallies[i].perClass[m.klasse[i]];
-                    ++counted;
-                }
+            for (int k = 1; k < 10; ++k) {
+                const std::uint64_t n = counts[0][k] + counts[1][k] + counts[2][k] + counts[3][k];
+                tallies[i].perClass[k] += n;
+                counted += n;
+            }
             tallies[i].perClass[0] += take - counted;
         }
         cursor_ += take;

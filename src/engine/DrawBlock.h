@@ -50,7 +50,8 @@ private:
     std::uint32_t indexOf(std::uint32_t key) const;                      // of the draw with that key
     void sortByLane();
     void roomForMarked(std::size_t count);
-    std::span<const Marked> markedIn(std::uint32_t from, std::uint32_t to) const; // the lanes of keys from..to
+    // The marked draws with keys from..to, and others.
+    std::span<const Marked> markedIn(std::uint32_t from, std::uint32_t to, bool wide);
     int zusatzBefore(int lane, int step) const; // Zusatzzahlen of the lane at steps before `step`
     int nthZusatz(int lane, int n) const;       // step of the lane's n-th Zusatzzahl (from 0)
     int laneOf(std::uint32_t index) const;
@@ -70,6 +71,7 @@ private:
     std::size_t markedCount_ = 0;
     std::vector<Marked> byLane_; // marked_ by lane, within a lane in no order
     std::uint32_t laneBegin_[sweep::MaxLanes + 1] = {};
+    bool sorted_ = false;                 // byLane_ made for this block
     std::vector<std::uint64_t> extraEnd_; // block positions where the draws after the sweep end
     Lane lane_[sweep::MaxLanes];
 

@@ -75,7 +75,7 @@ struct Rows {
     std::uint64_t eventLanes[Steps];                    // bit j: lane j's draw ending here is an event
     alignas(64) std::uint8_t laneHits[Steps][MaxLanes]; // per lane, right numbers of the draw ending here, +
                                                         // ZusatzOnTip when the value is on the tip
-    std::uint16_t eventSteps[Steps]; // the steps with events
+    std::uint16_t eventSteps[Steps];                    // the steps with events
     int eventStepCount = 0;
     std::uint32_t rowEventCount = 0; // events in the rows
 };

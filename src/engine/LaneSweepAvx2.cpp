@@ -138,7 +138,7 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
     const __m256i two = _mm256_set1_epi64x(2), reciprocal = _mm256_set1_epi64x(Reciprocal49);
     const __m256i fortyNine = _mm256_set1_epi64x(49);
     const __m256i one = _mm256_set1_epi8(1), six = _mm256_set1_epi8(6), tagStep = _mm256_set1_epi8(TagStep);
-    const __m256i lookback = _mm256_set1_epi8(Lookback), stallFrom = _mm256_set1_epi8(24);
+    const __m256i lookback = _mm256_set1_epi8(Lookback), stallFrom = _mm256_set1_epi8(Lookback + 1);
     const __m256i lowNibble = _mm256_set1_epi8(0x0F);
     const __m256i powers = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0, //
                                             1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0);

@@ -52,7 +52,7 @@ constexpr Constants makeConstants()
             c.place[q][i] = i % 8 == q ? 46 : 56;
     for (int i = 0; i < 64; ++i) {
         c.open[i] = Lookback + 1;
-        c.stallFrom[i] = 24;
+        c.stallFrom[i] = Lookback + 1;
         c.stalledAtEnd[i] = Lookback;
     }
     return c;
