@@ -366,7 +366,6 @@ DrawBlock::Built DrawBlock::build(std::uint64_t state, const std::atomic<bool>& 
     Status status;
     for (;;) {
         rows_->eventCount = 0;
-        std::fill(std::begin(rows_->repaired), std::end(rows_->repaired), 0);
         status = kernel_(task_, *rows_);
         if (status != Status::Overflow || rows_->eventCount < rows_->eventCapacity)
             break;

@@ -45,7 +45,6 @@ bool repairLane(const Task& task, const std::uint64_t* tipCodes, Rows& rows, con
             continue;
         }
         rows.zusatz[t] |= laneBit;
-        rows.repaired[t / GroupSteps] |= laneBit;
         bool event = false;
         for (int i = 0; i < task.tipCount; ++i)
             event = event || hits[i] >= task.threshold;
@@ -111,16 +110,18 @@ std::uint64_t retag(std::uint64_t repaired, const std::uint8_t* offsets, std::ui
     return superNext;
 }
 
-void recountRepaired(Rows& rows)
+void recountRepaired(Rows& rows, std::uint64_t lanes, int now)
 {
-    for (int g = 0; g < Groups; ++g)
-        for (std::uint64_t m = rows.repaired[g]; m != 0; m &= m - 1) {
-            const int j = __builtin_ctzll(m);
+    const int from = std::max(0, now - History) / GroupSteps;
+    for (; lanes != 0; lanes &= lanes - 1) {
+        const int j = __builtin_ctzll(lanes);
+        for (int g = from; g < now / GroupSteps; ++g) {
             int n = 0;
             for (int t = g * GroupSteps; t < (g + 1) * GroupSteps; ++t)
                 n += static_cast<int>(rows.zusatz[t] >> j & 1u);
-            rows.groupCount[g][j] = static_cast<std::uint8_t>(n);
+            rows.zusatzBefore[g + 1][j] = static_cast<std::uint16_t>(rows.zusatzBefore[g][j] + n);
         }
+    }
 }
 
 bool recordEvents(Rows& rows, int step, std::uint64_t lanes, int tips, const std::uint8_t* hits, int stride,

@@ -63,9 +63,7 @@ enum class Status : unsigned char {
 
 struct Rows {
     std::uint64_t zusatz[Steps];                      // bit j: lane j's Zusatzzahl came at this step
-    std::uint8_t groupCount[Groups][MaxLanes];        // per group of steps and lane, the Zusatzzahlen
-    std::uint64_t repaired[Groups];                   // bit j: a repair changed lane j's rows in this group
-    std::uint16_t zusatzBefore[Groups + 1][MaxLanes]; // per group and lane, the Zusatzzahlen before it
+    std::uint16_t zusatzBefore[Groups + 1][MaxLanes]; // per group of steps and lane, the Zusatzzahlen before it
     LaneEvent* events = nullptr;                      // in the order they were found
     std::uint32_t eventCount = 0;
     std::uint32_t eventCapacity = 0;
@@ -124,8 +122,10 @@ constexpr std::uint8_t TagStep = 64;
 std::uint64_t retag(std::uint64_t repaired, const std::uint8_t* offsets, std::uint8_t* tags, std::uint8_t* history,
                     int rowBytes, int now);
 
-// Counts again the Zusatzzahlen of the groups a repair changed.
-void recountRepaired(Rows& rows);
+// After repairs of `lanes` at step `now`, a multiple of GroupSteps with the
+// rows of zusatzBefore up to now / GroupSteps written: counts again the
+// Zusatzzahlen of the groups the repairs may have changed.
+void recountRepaired(Rows& rows, std::uint64_t lanes, int now);
 
 // Appends an event for every lane in `lanes`, whose draw ends at `step`,
 // with its right numbers per tip (tip i's row at hits + i * stride) and

@@ -104,6 +104,7 @@ LOTTO_AVX2 bool repair(const Task& task, const std::uint64_t* tipCodes, Rows& ro
     if (!repairLanes(task, tipCodes, rows, &h.row[0][0], Lanes, now, stalled,
                      LaneBytes{offsets, remainings, &laneHits[0][0], Lanes}))
         return false;
+    recountRepaired(rows, stalled, now);
     const std::uint64_t superNext = retag(stalled, offsets, tags, &h.row[0][0], Lanes, now);
     for (int j = 0; j < Lanes; ++j)
         if (superNext >> j & 1u)
@@ -161,6 +162,7 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
     int eventSteps = 0;
     std::uint32_t rowEvents = 0;
 
+    std::memset(rows.zusatzBefore[0], 0, sizeof rows.zusatzBefore[0]);
     Histories h;
     std::memset(h.row, 0xFF, sizeof h.row); // a tag no draw has at first: before the block nothing repeats
 
@@ -243,8 +245,17 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
                     hits[i] = _mm256_andnot_si256(zusatz, hits[i]);
             }
         }
+        // The Zusatzzahlen before the next group.
         static_assert(GroupSteps == 16);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(rows.groupCount[c / GroupSteps]), groupCount);
+        const int g = c / GroupSteps;
+        for (int half = 0; half < 2; ++half) {
+            const __m128i counts =
+                half == 0 ? _mm256_castsi256_si128(groupCount) : _mm256_extracti128_si256(groupCount, 1);
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(&rows.zusatzBefore[g + 1][16 * half]),
+                _mm256_add_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(&rows.zusatzBefore[g][16 * half])),
+                                 _mm256_cvtepu8_epi16(counts)));
+        }
         groupCount = _mm256_setzero_si256();
 
         // A lane stalls on a draw that needs more than Lookback values; it
@@ -267,29 +278,9 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
     return Status::Done;
 }
 
-// The Zusatzzahlen before each group, per lane.
-LOTTO_AVX2 void countBefore(Rows& rows)
-{
-    recountRepaired(rows);
-    __m256i low = _mm256_setzero_si256(), high = _mm256_setzero_si256();
-    for (int g = 0;; ++g) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(&rows.zusatzBefore[g][0]), low);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(&rows.zusatzBefore[g][16]), high);
-        if (g == Groups)
-            break;
-        low = _mm256_add_epi16(
-            low, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&rows.groupCount[g][0]))));
-        high = _mm256_add_epi16(
-            high, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&rows.groupCount[g][16]))));
-    }
-}
-
 Status run(const Task& task, Rows& rows)
 {
-    const Status status = task.tipCount == 1 ? sweep<true>(task, rows) : sweep<false>(task, rows);
-    if (status == Status::Done)
-        countBefore(rows);
-    return status;
+    return task.tipCount == 1 ? sweep<true>(task, rows) : sweep<false>(task, rows);
 }
 
 } // namespace

@@ -101,6 +101,7 @@ LOTTO_AVX512_INLINE inline bool repair(const Task& task, const std::uint64_t* ti
     for (int i = 0; i < TipSlots; ++i)
         x[i] = hits[i];
     const bool ok = repairIn(task, tipCodes, rows, h, now, stalled, l, x);
+    recountRepaired(rows, stalled, now);
     lanes = l;
     for (int i = 0; i < TipSlots; ++i)
         hits[i] = x[i];
@@ -196,6 +197,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
     int eventSteps = 0;
     std::uint32_t rowEvents = 0;
 
+    std::memset(rows.zusatzBefore[0], 0, sizeof rows.zusatzBefore[0]);
     Histories h;
     std::memset(h.row, 0xFF, sizeof h.row); // a tag no draw has at first: before the block nothing repeats
 
@@ -290,10 +292,16 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                     hits[i] = _mm512_mask_mov_epi8(hits[i], zusatz, _mm512_setzero_si512());
             }
         }
-        if ((c + 16) % GroupSteps == 0) {
-            _mm512_storeu_si512(rows.groupCount[c / GroupSteps], groupCount);
-            groupCount = _mm512_setzero_si512();
-        }
+        // The Zusatzzahlen before the next group.
+        static_assert(GroupSteps == 16);
+        const int g = c / GroupSteps;
+        _mm512_storeu_si512(&rows.zusatzBefore[g + 1][0],
+                            _mm512_add_epi16(_mm512_loadu_si512(&rows.zusatzBefore[g][0]),
+                                             _mm512_cvtepu8_epi16(_mm512_castsi512_si256(groupCount))));
+        _mm512_storeu_si512(&rows.zusatzBefore[g + 1][32],
+                            _mm512_add_epi16(_mm512_loadu_si512(&rows.zusatzBefore[g][32]),
+                                             _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(groupCount, 1))));
+        groupCount = _mm512_setzero_si512();
 
         // A lane stalls on a draw that needs more than Lookback values; it
         // waits at most 16 steps here before its repair.
@@ -312,29 +320,9 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
     return Status::Done;
 }
 
-// The Zusatzzahlen before each group, per lane.
-LOTTO_AVX512 void countBefore(Rows& rows)
-{
-    recountRepaired(rows);
-    __m512i low = _mm512_setzero_si512(), high = _mm512_setzero_si512();
-    for (int g = 0;; ++g) {
-        _mm512_storeu_si512(&rows.zusatzBefore[g][0], low);
-        _mm512_storeu_si512(&rows.zusatzBefore[g][32], high);
-        if (g == Groups)
-            break;
-        low = _mm512_add_epi16(
-            low, _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(&rows.groupCount[g][0]))));
-        high = _mm512_add_epi16(
-            high, _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(&rows.groupCount[g][32]))));
-    }
-}
-
 Status run(const Task& task, Rows& rows)
 {
-    const Status status = task.tipCount == 1 ? sweep<true>(task, rows) : sweep<false>(task, rows);
-    if (status == Status::Done)
-        countBefore(rows);
-    return status;
+    return task.tipCount == 1 ? sweep<true>(task, rows) : sweep<false>(task, rows);
 }
 
 } // namespace
