@@ -303,28 +303,40 @@ void DrawBlock::markEvents()
     if (tipCount_ != 1)
         return;
     // With one tip the sweep leaves its events in rows and lists the steps
-    // that have some.
+    // that have some: mostly one, now and then two, hardly ever more. The
+    // first two are marked without a branch to guess.
     const Rows& rows = *rows_;
+    const auto markClassic = [&](int j, int t, bool real) {
+        const std::uint8_t hits = rows.laneHits[t][j];
+        const std::uint8_t k = classicTable.klasse[hits];
+        if (k == NeedsSuper) [[unlikely]] {
+            if (real)
+                mark(j, t, &hits, 0);
+            return;
+        }
+        Marked& m = marked_[markedCount_];
+        m.key = keyAt(j, static_cast<std::uint32_t>(t));
+        m.klasse[0] = k;
+        m.classes = static_cast<std::uint16_t>(1u << k);
+        markedCount_ += real && t >= lane_[j].from && t < lane_[j].to;
+    };
     for (int s = 0; s < rows.eventStepCount; ++s) {
         if (s + 32 < rows.eventStepCount)
             __builtin_prefetch(rows.laneHits[rows.eventSteps[s + 32]]);
         const int t = rows.eventSteps[s];
-        for (std::uint64_t lanes = rows.eventLanes[t]; lanes != 0; lanes &= lanes - 1) {
-            const int j = std::countr_zero(lanes);
-            const std::uint8_t hits = rows.laneHits[t][j];
-            const std::uint8_t k = classicTable.klasse[hits];
-            if (rules_ != Rules::Classic || k == NeedsSuper) [[unlikely]] {
-                mark(j, t, &hits, 0);
-                continue;
+        std::uint64_t lanes = rows.eventLanes[t];
+        if (rules_ != Rules::Classic) [[unlikely]] {
+            for (; lanes != 0; lanes &= lanes - 1) {
+                const std::uint8_t hits = rows.laneHits[t][std::countr_zero(lanes)];
+                mark(std::countr_zero(lanes), t, &hits, 0);
             }
-            // mark() for the most of them: by the classic rules without a
-            // Superzahl.
-            Marked& m = marked_[markedCount_];
-            m.key = keyAt(j, static_cast<std::uint32_t>(t));
-            m.klasse[0] = k;
-            m.classes = static_cast<std::uint16_t>(1u << k);
-            markedCount_ += t >= lane_[j].from && t < lane_[j].to;
+            continue;
         }
+        markClassic(std::countr_zero(lanes), t, true);
+        lanes &= lanes - 1;
+        markClassic(std::countr_zero(lanes | std::uint64_t(1) << 63), t, lanes != 0);
+        for (lanes &= lanes - 1; lanes != 0; lanes &= lanes - 1)
+            [[unlikely]] markClassic(std::countr_zero(lanes), t, true);
     }
 }
 
