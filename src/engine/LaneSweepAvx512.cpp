@@ -224,15 +224,15 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                 _mm512_ternarylogic_epi64(code(h0, k->place[0]), code(h1, k->place[1]), code(h2, k->place[2]), 0xFE);
             codes = _mm512_ternarylogic_epi64(codes, code(h3, k->place[3]), code(h4, k->place[4]), 0xFE);
             codes = _mm512_ternarylogic_epi64(codes, code(h5, k->place[5]), code(h6, k->place[6]), 0xFE);
-            codes = _mm512_or_si512(codes, code(h7, k->place[7]));
-            codes = _mm512_or_si512(codes, lanes.tag);
+            codes = _mm512_ternarylogic_epi64(codes, code(h7, k->place[7]), lanes.tag, 0xFE);
 
             // A value is new to its draw when no value of the last Lookback
             // equals it with its tag, and the draw has not gone further in
             // than that (else it stalls until its repair). Two chains of
             // compares, for a shorter wait.
             __mmask64 near = _mm512_cmpneq_epi8_mask(codes, _mm512_load_si512(row[u - 1]));
-            __mmask64 far = _mm512_cmpneq_epi8_mask(codes, _mm512_load_si512(row[u - 6]));
+            __mmask64 far = _mm512_mask_cmpneq_epi8_mask(_mm512_cmplt_epu8_mask(lanes.offset, constant(k->open)), codes,
+                                                         _mm512_load_si512(row[u - 6]));
 #pragma GCC unroll 4
             for (int d = 2; d <= 5; ++d) {
                 near = _mm512_mask_cmpneq_epi8_mask(near, codes, _mm512_load_si512(row[u - d]));
@@ -244,8 +244,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
 
             // The seventh new value is the Zusatzzahl; after the Superzahl
             // the next draw takes the next tag.
-            const __mmask64 fresh =
-                _kand_mask64(_kand_mask64(near, far), _mm512_cmplt_epu8_mask(lanes.offset, constant(k->open)));
+            const __mmask64 fresh = _kand_mask64(near, far);
             const __mmask64 zusatz = _mm512_mask_testn_epi8_mask(fresh, lanes.remaining, lanes.remaining);
             const __mmask64 number = _kandn_mask64(zusatz, fresh);
             lanes.remaining = _mm512_mask_sub_epi8(lanes.remaining, number, lanes.remaining, one);
