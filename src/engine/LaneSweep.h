@@ -26,7 +26,7 @@ constexpr int MaxLanes = 64;
 // whose seventh different number comes later than Lookback values after its
 // start stalls its lane until a repair (repairLane) finishes it from the
 // History rows the sweep keeps.
-constexpr int Lookback = 10;
+constexpr int Lookback = 11;
 constexpr int History = 64;
 static_assert(Steps % 16 == 0 && Steps % GroupSteps == 0);
 

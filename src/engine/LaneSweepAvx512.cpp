@@ -232,13 +232,13 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             // compares, for a shorter wait.
             __mmask64 near = _mm512_cmpneq_epi8_mask(codes, _mm512_load_si512(row[u - 1]));
             __mmask64 far = _mm512_mask_cmpneq_epi8_mask(_mm512_cmplt_epu8_mask(lanes.offset, constant(k->open)), codes,
-                                                         _mm512_load_si512(row[u - 6]));
+                                                         _mm512_load_si512(row[u - Lookback / 2 - 1]));
 #pragma GCC unroll 4
-            for (int d = 2; d <= 5; ++d) {
+            for (int d = 2; d <= Lookback / 2; ++d)
                 near = _mm512_mask_cmpneq_epi8_mask(near, codes, _mm512_load_si512(row[u - d]));
-                far = _mm512_mask_cmpneq_epi8_mask(far, codes, _mm512_load_si512(row[u - d - 5]));
-            }
-            static_assert(Lookback == 10);
+#pragma GCC unroll 6
+            for (int d = Lookback / 2 + 2; d <= Lookback; ++d)
+                far = _mm512_mask_cmpneq_epi8_mask(far, codes, _mm512_load_si512(row[u - d]));
             _mm512_store_si512(row[u], codes);
             _mm512_store_si512(row[u - History], codes);
 
