@@ -307,8 +307,11 @@ private slots:
         QTest::addColumn<quint64>("state");
         QTest::addColumn<int>("values"); // the first draw from `state` takes this many
         for (EnginePath path : allPaths) {
-            // Draw 506 from seed 7, and draw 377628612 from seed 0.
+            // Draws 506 and 4954 from seed 7, and draw 377628612 from seed 0:
+            // a lane still makes the first alone and stalls on the others.
+            static_assert(sweep::Lookback + 2 == 13, "the pinned draws straddle the look-back");
             QTest::addRow("%s: 13 values", enginePathName(path)) << path << quint64(0x91d91c889146b3dbULL) << 13;
+            QTest::addRow("%s: 14 values", enginePathName(path)) << path << quint64(0x8d7f2ceafee7a003ULL) << 14;
             QTest::addRow("%s: 19 values", enginePathName(path)) << path << quint64(0xd30f86b746ad24d1ULL) << 19;
         }
     }
