@@ -10,7 +10,7 @@ run_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
               fonts-liberation2 fonts-dejavu-core)
 package_packages=("${run_packages[@]}" dpkg-dev desktop-file-utils)
 test_packages=("${package_packages[@]}" xvfb xauth libbenchmark-dev clang libclang-rt-14-dev
-               strace fontconfig xdotool x11-utils clang-format)
+               strace fontconfig xdotool x11-utils clang-format qemu-user)
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
