@@ -307,7 +307,7 @@ void DrawBlock::markEvents()
     // first two are marked without a branch to guess.
     const Rows& rows = *rows_;
     const auto markClassic = [&](int j, int t, bool real) {
-        const std::uint8_t hits = rows.laneHits[t][j];
+        const std::uint8_t hits = hitsOfRow(rows.laneHits[t][j]);
         const std::uint8_t k = classicTable.klasse[hits];
         if (k == NeedsSuper) [[unlikely]] {
             if (real)
@@ -327,7 +327,7 @@ void DrawBlock::markEvents()
         std::uint64_t lanes = rows.eventLanes[t];
         if (rules_ != Rules::Classic) [[unlikely]] {
             for (; lanes != 0; lanes &= lanes - 1) {
-                const std::uint8_t hits = rows.laneHits[t][std::countr_zero(lanes)];
+                const std::uint8_t hits = hitsOfRow(rows.laneHits[t][std::countr_zero(lanes)]);
                 mark(std::countr_zero(lanes), t, &hits, 0);
             }
             continue;

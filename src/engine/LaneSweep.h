@@ -45,6 +45,10 @@ struct LaneEvent {
     std::uint8_t hits[MaxTips]; // per tip: right numbers, + ZusatzOnTip when the Zusatzzahl is on the tip
 };
 constexpr std::uint8_t ZusatzOnTip = 0x80;
+constexpr std::uint8_t hitsOfRow(std::uint8_t b)
+{
+    return static_cast<std::uint8_t>((b >> 3 & 7) | (b & ZusatzOnTip));
+}
 static_assert(sizeof(LaneEvent) == 4 + MaxTips);
 
 struct Task {
@@ -70,10 +74,11 @@ struct Rows {
 
     // With one tip the sweep writes its events as rows instead, without a
     // branch.
-    std::uint64_t eventLanes[Steps];                    // bit j: lane j's draw ending here is an event
-    alignas(64) std::uint8_t laneHits[Steps][MaxLanes]; // per lane, right numbers of the draw ending here, +
-                                                        // ZusatzOnTip when the value is on the tip
-    std::uint16_t eventSteps[Steps];                    // the steps with events
+    std::uint64_t eventLanes[Steps]; // bit j: lane j's draw ending here is an event
+    // Per lane, 8 times the right numbers of the draw ending here, +
+    // ZusatzOnTip when the value is on the tip (hitsOfRow undoes that).
+    alignas(64) std::uint8_t laneHits[Steps][MaxLanes];
+    std::uint16_t eventSteps[Steps]; // the steps with events
     int eventStepCount = 0;
     std::uint32_t rowEventCount = 0; // events in the rows
 };

@@ -221,7 +221,7 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
                 eventSteps += events != 0;
                 rowEvents += static_cast<std::uint32_t>(__builtin_popcountll(events));
                 // Bit 7: this value is on the tip, read where it is the Zusatzzahl.
-                store(rows.laneHits[t], _mm256_or_si256(hits[0], _mm256_andnot_si256(off, flag)));
+                store(rows.laneHits[t], _mm256_or_si256(_mm256_slli_epi16(hits[0], 3), _mm256_andnot_si256(off, flag)));
                 hits[0] = _mm256_andnot_si256(zusatz, hits[0]);
             } else {
                 std::uint64_t zusatzOnTip[TipSlots];

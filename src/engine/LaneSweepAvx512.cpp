@@ -78,9 +78,10 @@ struct Histories {
 
 // The lanes' state between steps, one byte per lane.
 struct Lanes512 {
-    __m512i offset;    // of the next value in its draw, SuperNext before a Superzahl
-    __m512i remaining; // different numbers the draw still needs before its Zusatzzahl
-    __m512i tag;       // the draw's tag
+    __m512i offset; // of the next value in its draw, SuperNext before a Superzahl
+    __m512i
+        remaining; // different numbers the draw still needs before its Zusatzzahl; with one tip, + 8 per right number
+    __m512i tag;   // the draw's tag
     __mmask64 zusatzBefore = 0;
 };
 
@@ -100,8 +101,16 @@ LOTTO_AVX512_INLINE inline bool repair(const Task& task, const std::uint64_t* ti
     __m512i x[TipSlots];
     for (int i = 0; i < TipSlots; ++i)
         x[i] = hits[i];
+    const __m512i seven = _mm512_set1_epi8(7);
+    if (TipSlots == 1) {
+        // One tip's right numbers ride in `remaining`.
+        x[0] = _mm512_and_si512(_mm512_srli_epi16(l.remaining, 3), seven);
+        l.remaining = _mm512_and_si512(l.remaining, seven);
+    }
     const bool ok = repairIn(task, tipCodes, rows, h, now, stalled, l, x);
     recountRepaired(rows, stalled, now);
+    if (TipSlots == 1)
+        l.remaining = _mm512_or_si512(l.remaining, _mm512_slli_epi16(x[0], 3));
     lanes = l;
     for (int i = 0; i < TipSlots; ++i)
         hits[i] = x[i];
@@ -172,10 +181,13 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             low = next & 4095u;
         }
     }
-    const __m512i one = _mm512_set1_epi8(1), six = _mm512_set1_epi8(6), superNext = _mm512_set1_epi8(-1);
+    const __m512i one = _mm512_set1_epi8(1), six = _mm512_set1_epi8(6), seven = _mm512_set1_epi8(7);
+    const __m512i eight = _mm512_set1_epi8(8), superNext = _mm512_set1_epi8(-1);
     const __m512i tagStep = _mm512_set1_epi8(static_cast<char>(TagStep));
     const __m512i flag = _mm512_set1_epi8(static_cast<char>(ZusatzOnTip));
-    const __m512i belowThreshold = _mm512_set1_epi8(static_cast<char>(task.threshold - 1));
+    // With one tip, 8 per right number.
+    const __m512i belowThreshold =
+        _mm512_set1_epi8(static_cast<char>(OneTip ? 8 * task.threshold - 1 : task.threshold - 1));
     const __m512i multiplier = _mm512_set1_epi64(static_cast<long long>(LottoRandom::Multiplier));
     const __m512i valueShift = _mm512_set1_epi64(std::int64_t(1) << 31);
     const __m512i reciprocal = _mm512_set1_epi64(static_cast<long long>(Reciprocal49));
@@ -245,10 +257,9 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             // The seventh new value is the Zusatzzahl; after the Superzahl
             // the next draw takes the next tag.
             const __mmask64 fresh = _kand_mask64(near, far);
-            const __mmask64 zusatz = _mm512_mask_testn_epi8_mask(fresh, lanes.remaining, lanes.remaining);
+            const __mmask64 zusatz = _mm512_mask_testn_epi8_mask(fresh, lanes.remaining, seven);
             const __mmask64 number = _kandn_mask64(zusatz, fresh);
             lanes.remaining = _mm512_mask_sub_epi8(lanes.remaining, number, lanes.remaining, one);
-            lanes.remaining = _mm512_mask_mov_epi8(lanes.remaining, zusatz, six);
             lanes.offset = _mm512_mask_mov_epi8(_mm512_add_epi8(lanes.offset, one), zusatz, superNext);
             lanes.tag = _mm512_mask_add_epi8(lanes.tag, lanes.zusatzBefore, lanes.tag, tagStep);
             lanes.zusatzBefore = zusatz;
@@ -258,17 +269,21 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             if (OneTip) {
                 // About every seventh step ends some lane's draw with an
                 // event, at random: a row costs less than a guessed branch.
+                // The right numbers count in eights in `remaining`, which a
+                // Zusatzzahl leaves at 8 times them.
                 const __mmask64 onTip = _mm512_bitshuffle_epi64_mask(constant(tipSet[0]), codes);
-                hits[0] = _mm512_mask_add_epi8(hits[0], _kand_mask64(number, onTip), hits[0], one);
+                lanes.remaining =
+                    _mm512_mask_add_epi8(lanes.remaining, _kand_mask64(number, onTip), lanes.remaining, eight);
                 const std::uint64_t events =
-                    _cvtmask64_u64(_mm512_mask_cmpgt_epu8_mask(zusatz, hits[0], belowThreshold));
+                    _cvtmask64_u64(_mm512_mask_cmpgt_epu8_mask(zusatz, lanes.remaining, belowThreshold));
                 rows.eventLanes[t] = events;
                 rows.eventSteps[eventSteps] = static_cast<std::uint16_t>(t);
                 eventSteps += events != 0;
                 rowEvents += static_cast<std::uint32_t>(__builtin_popcountll(events));
                 // Bit 7: this value is on the tip, read where it is the Zusatzzahl.
-                _mm512_store_si512(rows.laneHits[t], _mm512_mask_add_epi8(hits[0], onTip, hits[0], flag));
-                hits[0] = _mm512_mask_mov_epi8(hits[0], zusatz, _mm512_setzero_si512());
+                _mm512_store_si512(rows.laneHits[t],
+                                   _mm512_mask_add_epi8(lanes.remaining, onTip, lanes.remaining, flag));
+                lanes.remaining = _mm512_mask_mov_epi8(lanes.remaining, zusatz, six);
             } else {
                 __mmask64 onTip[TipSlots];
                 __mmask64 events = 0;
@@ -289,6 +304,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                 }
                 for (int i = 0; i < tips; ++i)
                     hits[i] = _mm512_mask_mov_epi8(hits[i], zusatz, _mm512_setzero_si512());
+                lanes.remaining = _mm512_mask_mov_epi8(lanes.remaining, zusatz, six);
             }
         }
         // The Zusatzzahlen before the next group.
