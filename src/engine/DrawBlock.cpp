@@ -305,20 +305,28 @@ void DrawBlock::markEvents()
     // With one tip the sweep leaves its events in rows and lists the steps
     // that have some: mostly one, now and then two, hardly ever more. The
     // first two are marked without a branch to guess.
+    // The count and the list in locals: the list's bytes might be anything,
+    // as far as the compiler knows, and a member would be stored and loaded
+    // again for every draw.
     const Rows& rows = *rows_;
+    Marked* const out = marked_.data();
+    std::size_t count = markedCount_;
     const auto markClassic = [&](int j, int t, bool real) {
         const std::uint8_t hits = hitsOfRow(rows.laneHits[t][j]);
         const std::uint8_t k = classicTable.klasse[hits];
         if (k == NeedsSuper) [[unlikely]] {
-            if (real)
+            if (real) {
+                markedCount_ = count;
                 mark(j, t, &hits, 0);
+                count = markedCount_;
+            }
             return;
         }
-        Marked& m = marked_[markedCount_];
+        Marked& m = out[count];
         m.key = keyAt(j, static_cast<std::uint32_t>(t));
         m.klasse[0] = k;
         m.classes = static_cast<std::uint16_t>(1u << k);
-        markedCount_ += real && t >= lane_[j].from && t < lane_[j].to;
+        count += real && t >= lane_[j].from && t < lane_[j].to;
     };
     for (int s = 0; s < rows.eventStepCount; ++s) {
         if (s + 32 < rows.eventStepCount)
@@ -326,10 +334,12 @@ void DrawBlock::markEvents()
         const int t = rows.eventSteps[s];
         std::uint64_t lanes = rows.eventLanes[t];
         if (rules_ != Rules::Classic) [[unlikely]] {
+            markedCount_ = count;
             for (; lanes != 0; lanes &= lanes - 1) {
                 const std::uint8_t hits = hitsOfRow(rows.laneHits[t][std::countr_zero(lanes)]);
                 mark(std::countr_zero(lanes), t, &hits, 0);
             }
+            count = markedCount_;
             continue;
         }
         markClassic(std::countr_zero(lanes), t, true);
@@ -338,6 +348,7 @@ void DrawBlock::markEvents()
         for (lanes &= lanes - 1; lanes != 0; lanes &= lanes - 1)
             [[unlikely]] markClassic(std::countr_zero(lanes), t, true);
     }
+    markedCount_ = count;
 }
 
 void DrawBlock::sortByLane()
