@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -257,18 +258,52 @@ private slots:
         SKIP_UNLESS_AVAILABLE(path);
 
         const StreamTip tip{0b111111, 1};
-        LottoRandom random;
-        random.seed(5);
-        const std::uint64_t before = random.state;
-        TipTally tally;
+        const std::atomic<bool> halt{true}, never{false};
+        // From a fresh stream, and in the middle of one whose draws a path
+        // already has at hand.
+        for (const std::uint64_t drawnBefore : {std::uint64_t(0), std::uint64_t(1000)}) {
+            LottoRandom random;
+            random.seed(5);
+            TipTally tally;
+            drawStream(path, random, StreamRequest{&tip, 1, Rules::Classic, drawnBefore, 0}, &tally, never);
+            const std::uint64_t before = random.state;
+            const TipTally tallyBefore = tally;
+            const StreamResult r =
+                drawStream(path, random, StreamRequest{&tip, 1, Rules::Classic, 1000, 0}, &tally, halt);
+            QCOMPARE(r.draws, 0u);
+            QVERIFY(r.halted);
+            QCOMPARE(random.state, before);
+            QVERIFY(std::equal(std::begin(tally.perClass), std::end(tally.perClass), std::begin(tallyBefore.perClass)));
+            // No draw asked for: the flag is not even looked at.
+            QVERIFY(!drawStream(path, random, StreamRequest{&tip, 1, Rules::Classic, 0, 0}, &tally, halt).halted);
+        }
+    }
+
+    // Each vector kernel looks at the halt flag as it sweeps (the calls
+    // above may see it before they sweep).
+    void kernelsLookAtTheHaltFlag_data()
+    {
+        QTest::addColumn<EnginePath>("path");
+        QTest::newRow("avx2") << EnginePath::Avx2;
+        QTest::newRow("avx512") << EnginePath::Avx512;
+    }
+
+    void kernelsLookAtTheHaltFlag()
+    {
+        QFETCH(EnginePath, path);
+        SKIP_UNLESS_AVAILABLE(path);
+        const sweep::Kernel kernel = path == EnginePath::Avx512 ? sweep::avx512Kernel() : sweep::avx2Kernel();
+        QVERIFY(kernel != nullptr);
+        auto rows = std::make_unique<sweep::Rows>();
+        std::vector<sweep::LaneEvent> events(1024);
+        rows->events = events.data();
+        rows->eventCapacity = static_cast<std::uint32_t>(events.size());
         const std::atomic<bool> halt{true};
-        const StreamResult r = drawStream(path, random, StreamRequest{&tip, 1, Rules::Classic, 1000, 0}, &tally, halt);
-        QCOMPARE(r.draws, 0u);
-        QVERIFY(r.halted);
-        QCOMPARE(random.state, before);
-        QCOMPARE(tally.perClass[0], 0u);
-        // No draw asked for: the flag is not even looked at.
-        QVERIFY(!drawStream(path, random, StreamRequest{&tip, 1, Rules::Classic, 0, 0}, &tally, halt).halted);
+        sweep::Task task;
+        task.state = 12345;
+        task.tipNumbers[0] = 0b111111;
+        task.halt = &halt;
+        QCOMPARE(int(kernel(task, *rows)), int(sweep::Status::Halted));
     }
 
     // A halt from another thread stops the stream after some draw, leaving

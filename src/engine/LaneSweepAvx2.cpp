@@ -259,20 +259,14 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
         groupCount = _mm256_setzero_si256();
 
         // A lane stalls on a draw that needs more than Lookback values; it
-        // waits at most 16 steps here before its repair.
+        // waits at most 16 steps here before its repair, the last at the
+        // block's end.
         const std::uint64_t stalled = static_cast<std::uint32_t>(_mm256_movemask_epi8(
             _mm256_andnot_si256(_mm256_cmpeq_epi8(lanes.offset, superNext),
                                 _mm256_cmpeq_epi8(_mm256_max_epu8(lanes.offset, stallFrom), lanes.offset))));
         if (stalled && !repair(task, tipCodes, rows, h, c + 16, stalled, lanes, hits))
             return Status::Overflow;
     }
-    // Draws still stalled at the end may have found their Zusatzzahl before it.
-    const std::uint64_t stalled = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_andnot_si256(
-        _mm256_or_si256(_mm256_cmpeq_epi8(lanes.offset, superNext),
-                        _mm256_cmpeq_epi8(_mm256_subs_epu8(lanes.offset, lookback), _mm256_setzero_si256())),
-        superNext)));
-    if (stalled && !repair(task, tipCodes, rows, h, Steps, stalled, lanes, hits))
-        return Status::Overflow;
     rows.eventStepCount = eventSteps;
     rows.rowEventCount = rowEvents;
     return Status::Done;

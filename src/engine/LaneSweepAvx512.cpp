@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #define LOTTO_AVX512                                                                                                   \
     __attribute__((target("avx512f,avx512dq,avx512bw,avx512vl,avx512ifma,avx512vbmi,avx512bitalg,popcnt")))
@@ -25,15 +24,11 @@ namespace {
 
 constexpr int Lanes = 64;
 
-// A row holds a code in the low six bits of each lane's byte and, above it,
-// its draw's tag (see retag).
 struct alignas(64) Constants {
     // Multishift controls: byte 8l + q takes bits 46..53 of qword l, the
     // code, in register q's control and a zero byte (bits 56..63) elsewhere.
     std::uint8_t place[8][64];
-    std::uint8_t open[64];      // a draw this far in compares no more and stalls
-    std::uint8_t stallFrom[64]; // a draw this far in has stalled
-    std::uint8_t stalledAtEnd[64];
+    std::uint8_t stalled[64]; // a draw this far in compares no more: it waits for its repair
 };
 
 // The low 12 bits of the doubled state repeat after 2^11 steps.
@@ -51,9 +46,7 @@ constexpr Constants makeConstants()
         for (int i = 0; i < 64; ++i)
             c.place[q][i] = i % 8 == q ? 46 : 56;
     for (int i = 0; i < 64; ++i) {
-        c.open[i] = Lookback + 1;
-        c.stallFrom[i] = Lookback + 1;
-        c.stalledAtEnd[i] = Lookback;
+        c.stalled[i] = Lookback + 1;
     }
     return c;
 }
@@ -70,18 +63,22 @@ int codeOf(int number)
     return (number - 1) * 64 / 49;
 }
 
-// Rows t % History and History + t % History both hold step t, so that the
-// last Lookback rows are at fixed distances from a pointer.
+// A row holds a code in the low six bits of each lane's byte and, above it,
+// its draw's tag (see retag). Rows t % History and History + t % History both
+// hold step t, so that the last Lookback rows are at fixed distances from a
+// pointer.
 struct Histories {
     alignas(64) std::uint8_t row[2 * History][Lanes];
 };
 
 // The lanes' state between steps, one byte per lane.
 struct Lanes512 {
-    __m512i offset; // of the next value in its draw, SuperNext before a Superzahl
-    __m512i
-        remaining; // different numbers the draw still needs before its Zusatzzahl; with one tip, + 8 per right number
-    __m512i tag;   // the draw's tag
+    // The offset of the next value in its draw, SuperNext before a Superzahl.
+    __m512i offset;
+    // The different numbers the draw still needs before its Zusatzzahl; with
+    // one tip, + 8 per right number.
+    __m512i remaining;
+    __m512i tag; // the draw's tag
     __mmask64 zusatzBefore = 0;
 };
 
@@ -243,8 +240,8 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             // than that (else it stalls until its repair). Two chains of
             // compares, for a shorter wait.
             __mmask64 near = _mm512_cmpneq_epi8_mask(codes, _mm512_load_si512(row[u - 1]));
-            __mmask64 far = _mm512_mask_cmpneq_epi8_mask(_mm512_cmplt_epu8_mask(lanes.offset, constant(k->open)), codes,
-                                                         _mm512_load_si512(row[u - Lookback / 2 - 1]));
+            __mmask64 far = _mm512_mask_cmpneq_epi8_mask(_mm512_cmplt_epu8_mask(lanes.offset, constant(k->stalled)),
+                                                         codes, _mm512_load_si512(row[u - Lookback / 2 - 1]));
 #pragma GCC unroll 4
             for (int d = 2; d <= Lookback / 2; ++d)
                 near = _mm512_mask_cmpneq_epi8_mask(near, codes, _mm512_load_si512(row[u - d]));
@@ -319,17 +316,13 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
         groupCount = _mm512_setzero_si512();
 
         // A lane stalls on a draw that needs more than Lookback values; it
-        // waits at most 16 steps here before its repair.
-        const __mmask64 stalled = _kand_mask64(_mm512_cmpge_epu8_mask(lanes.offset, constant(k->stallFrom)),
+        // waits at most 16 steps here before its repair, the last at the
+        // block's end.
+        const __mmask64 stalled = _kand_mask64(_mm512_cmpge_epu8_mask(lanes.offset, constant(k->stalled)),
                                                _mm512_cmpneq_epi8_mask(lanes.offset, superNext));
         if (stalled && !repair(task, tipCodes, rows, h, c + 16, _cvtmask64_u64(stalled), lanes, hits))
             return Status::Overflow;
     }
-    // Draws still stalled at the end may have found their Zusatzzahl before it.
-    const __mmask64 stalled = _kand_mask64(_mm512_cmpgt_epu8_mask(lanes.offset, constant(k->stalledAtEnd)),
-                                           _mm512_cmpneq_epi8_mask(lanes.offset, superNext));
-    if (stalled && !repair(task, tipCodes, rows, h, Steps, _cvtmask64_u64(stalled), lanes, hits))
-        return Status::Overflow;
     rows.eventStepCount = eventSteps;
     rows.rowEventCount = rowEvents;
     return Status::Done;
