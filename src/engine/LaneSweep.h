@@ -22,10 +22,10 @@ constexpr int GroupSteps = 16;
 constexpr int Groups = Steps / GroupSteps;
 constexpr int MaxLanes = 64;
 
-// A value repeats one of the last Lookback values in its lane or none. A draw
-// whose seventh different number comes later than Lookback values after its
-// start stalls its lane until a repair (repairLane) finishes it from the
-// History rows the sweep keeps.
+// A lane compares each value of a draw with the draw's values before it, at
+// most the last Lookback. A draw whose Zusatzzahl comes later than Lookback
+// values after its start stalls its lane until a repair (repairLane)
+// finishes it from the History rows the sweep keeps.
 constexpr int Lookback = 11;
 constexpr int History = 64;
 static_assert(Steps % 16 == 0 && Steps % GroupSteps == 0);
@@ -45,6 +45,7 @@ struct LaneEvent {
     std::uint8_t hits[MaxTips]; // per tip: right numbers, + ZusatzOnTip when the Zusatzzahl is on the tip
 };
 constexpr std::uint8_t ZusatzOnTip = 0x80;
+// LaneEvent::hits from a byte of Rows::laneHits.
 constexpr std::uint8_t hitsOfRow(std::uint8_t b)
 {
     return static_cast<std::uint8_t>((b >> 3 & 7) | (b & ZusatzOnTip));
