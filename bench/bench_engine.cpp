@@ -1,4 +1,7 @@
+#include "DrawStream.h"
+#include "EnginePath.h"
 #include "LottoEngine.h"
+#include "TodaysLoop.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,8 +36,6 @@ std::atomic<std::uint64_t> allocations{0};
 
 namespace {
 
-using Loop = LottoEngine::Event (LottoEngine::*)(LottoRandom&, const std::atomic<bool>&, std::uint64_t);
-
 constexpr std::int32_t benchTip[8] = {0, 1, 3, 8, 17, 22, 49, 5};
 constexpr std::uint32_t benchSeed = 4711;
 
@@ -50,45 +51,114 @@ struct Run {
 
 const std::atomic<bool> never{false};
 
-// Draw, classify and count on one thread, ignoring the worker's events.
-void drawLoop(benchmark::State& state, Loop loop)
+void report(benchmark::State& state, std::uint64_t draws, std::uint64_t allocated)
 {
-    Run run;
-    std::uint64_t allocated = 0;
-    for (auto _ : state) {
-        const std::uint64_t before = allocations.load(std::memory_order_relaxed);
-        (run.engine.*loop)(run.random, never, UINT64_MAX);
-        allocated += allocations.load(std::memory_order_relaxed) - before;
-    }
-    benchmark::DoNotOptimize(run.engine.Treffer);
-    const auto draws = static_cast<double>(run.engine.Ziehungen);
-    state.counters["draws/s"] = benchmark::Counter(draws, benchmark::Counter::kIsRate);
-    state.counters["allocs/draw"] = static_cast<double>(allocated) / draws;
+    state.counters["draws/s"] = benchmark::Counter(static_cast<double>(draws), benchmark::Counter::kIsRate);
+    state.counters["allocs/draw"] = static_cast<double>(allocated) / static_cast<double>(draws);
 }
 
-// Both loops over the same stream must agree, or the comparison means nothing.
+// The worker's calls: each draws up to the next multiple of 20000 draws or a
+// draw of class 1 to 3, whichever comes first.
+template <typename Call>
+void workerCalls(benchmark::State& state, Call call)
+{
+    Run run;
+    call(run); // a path makes what it keeps per thread on its first call
+    const std::uint64_t before = run.engine.Ziehungen;
+    const std::uint64_t allocatedBefore = allocations.load(std::memory_order_relaxed);
+    for (auto _ : state)
+        call(run);
+    benchmark::DoNotOptimize(run.engine.Treffer);
+    report(state, run.engine.Ziehungen - before, allocations.load(std::memory_order_relaxed) - allocatedBefore);
+}
+
+void pathCalls(benchmark::State& state, EnginePath path)
+{
+    if (!enginePathAvailable(path)) {
+        state.SkipWithError("this processor lacks the path");
+        return;
+    }
+    workerCalls(state, [path](Run& run) { run.engine.drawUntilEvent(path, run.random, never); });
+}
+
+void todaysCalls(benchmark::State& state)
+{
+    workerCalls(state, [](Run& run) { todaysDrawUntilEvent(run.engine, run.random, never); });
+}
+
+void stepByStepCalls(benchmark::State& state)
+{
+    workerCalls(state, [](Run& run) { run.engine.drawUntilEventStepByStep(run.random, never); });
+}
+
+// Long streams: lotto-sim's kind of call, many blocks each.
+void longStreams(benchmark::State& state, EnginePath path)
+{
+    if (!enginePathAvailable(path)) {
+        state.SkipWithError("this processor lacks the path");
+        return;
+    }
+    StreamTip tip{0, benchTip[7]};
+    for (int i = 1; i <= 6; ++i)
+        tip.numbers |= std::uint64_t(1) << (benchTip[i] - 1);
+    LottoRandom random;
+    random.seed(benchSeed);
+    TipTally tally;
+    const StreamRequest request{&tip, 1, Rules::Classic, std::uint64_t(1) << 24, 0};
+    drawStream(path, random, StreamRequest{&tip, 1, Rules::Classic, 1, 0}, &tally, never);
+    std::uint64_t draws = 0;
+    const std::uint64_t allocatedBefore = allocations.load(std::memory_order_relaxed);
+    for (auto _ : state)
+        draws += drawStream(path, random, request, &tally, never).draws;
+    benchmark::DoNotOptimize(tally);
+    report(state, draws, allocations.load(std::memory_order_relaxed) - allocatedBefore);
+}
+
+// Every path and the old loop must count as the step-by-step reference does,
+// or the comparison means nothing.
 void checkSameCounters()
 {
     constexpr std::uint64_t draws = 3'000'000;
-    Run fast, reference;
-    while (fast.engine.Ziehungen < draws)
-        fast.engine.drawUntilEvent(fast.random, never, draws);
+    Run reference;
     while (reference.engine.Ziehungen < draws)
         reference.engine.drawUntilEventStepByStep(reference.random, never, draws);
-    if (!std::equal(std::begin(fast.engine.Treffer), std::end(fast.engine.Treffer),
-                    std::begin(reference.engine.Treffer))
-        || fast.random.state != reference.random.state) {
-        std::cerr << "bench_engine: the fast engine and the step-by-step reference disagree\n";
+    const auto agrees = [&](const Run& run) {
+        return std::equal(std::begin(run.engine.Treffer), std::end(run.engine.Treffer),
+                          std::begin(reference.engine.Treffer))
+               && run.random.state == reference.random.state;
+    };
+    for (EnginePath path : {EnginePath::Portable, EnginePath::Avx2, EnginePath::Avx512}) {
+        if (!enginePathAvailable(path))
+            continue;
+        Run run;
+        while (run.engine.Ziehungen < draws)
+            run.engine.drawUntilEvent(path, run.random, never, draws);
+        if (!agrees(run)) {
+            std::cerr << "bench_engine: the " << enginePathName(path) << " path and the reference disagree\n";
+            std::exit(1);
+        }
+    }
+    Run today;
+    while (today.engine.Ziehungen < draws)
+        todaysDrawUntilEvent(today.engine, today.random, never, draws);
+    if (!agrees(today)) {
+        std::cerr << "bench_engine: the old loop and the reference disagree\n";
         std::exit(1);
     }
 }
 
 } // namespace
 
-// The engine against the straightforward loop of the same algorithm, one
-// value and one flag at a time, on the same seed and tip.
-BENCHMARK_CAPTURE(drawLoop, Engine, &LottoEngine::drawUntilEvent)->MinTime(1.0);
-BENCHMARK_CAPTURE(drawLoop, StepByStep, &LottoEngine::drawUntilEventStepByStep)->MinTime(1.0);
+// Each path in the worker's calls and in long streams, the loop they replaced
+// and the step-by-step reference, on the same seed and tip.
+BENCHMARK_CAPTURE(pathCalls, avx512, EnginePath::Avx512)->MinTime(1.0);
+BENCHMARK_CAPTURE(pathCalls, avx2, EnginePath::Avx2)->MinTime(1.0);
+BENCHMARK_CAPTURE(pathCalls, portable, EnginePath::Portable)->MinTime(1.0);
+BENCHMARK(todaysCalls)->MinTime(1.0);
+BENCHMARK(stepByStepCalls)->MinTime(1.0);
+BENCHMARK_CAPTURE(longStreams, avx512, EnginePath::Avx512)->MinTime(1.0);
+BENCHMARK_CAPTURE(longStreams, avx2, EnginePath::Avx2)->MinTime(1.0);
+BENCHMARK_CAPTURE(longStreams, portable, EnginePath::Portable)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {

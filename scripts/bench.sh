@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
+# Usage: scripts/bench.sh [GOAL...]
 # Measures the speed and memory goals and prints each figure next to its
 # target; exits 1 when a goal is missed. A goal is one function below plus
-# its name in `goals` at the end.
+# its name in `goals` at the end; naming some runs only those.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -13,6 +14,8 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 on_x() { xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb "$@"; }
 
 missed=0
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
 # report GOAL MEASURED TARGET PASSED DETAIL
 report() {
   printf '%-44s %10s   target %-8s %-6s %s\n' "$1" "$2" "$3" "$([[ $4 == 1 ]] && echo ok || echo MISSED)" "$5"
@@ -30,40 +33,101 @@ need_engine_csv() { # outside $(...), so that the run is kept
   [[ -n $engine_csv ]] || engine_csv=$(build/bench/bench_engine --benchmark_repetitions=5 \
     --benchmark_enable_random_interleaving=true --benchmark_format=csv 2>/dev/null)
 }
-engine_figure() { # BENCHMARK COUNTER
-  awk -F, -v name="\"drawLoop/$1/min_time:1.000_median\"" -v counter="\"$2\"" '
+engine_figure() { # BENCHMARK COUNTER, e.g. pathCalls/avx512 draws/s; empty when the path was skipped
+  awk -F, -v name="\"$1/min_time:1.000_median\"" -v counter="\"$2\"" '
     NR == 1 { for (i = 1; i <= NF; i++) if ($i == counter) column = i }
     $1 == name { print $column }' <<<"$engine_csv"
 }
+# info NAME MEASURED DETAIL: a figure without a goal of its own
+info() { printf '%-44s %10s   %-24s %s\n' "$1" "$2" "" "$3"; }
 
-goal_engine_speed() {
-  local fast slow
+# The plain loop of the game's algorithm, one value at a time, built by each
+# compiler with -O2 -march=native; five rounds, taking turns, the median counts.
+plain_gcc="" plain_clang=""
+need_plain_figures() {
+  [[ -z $plain_gcc ]] || return 0
+  g++ -O2 -march=native -o build/bench/plain-gcc bench/plain_loop.cpp
+  clang++ -O2 -march=native -o build/bench/plain-clang bench/plain_loop.cpp
+  local gcc=() clang=() _
+  for _ in 1 2 3 4 5; do
+    gcc+=("$(build/bench/plain-gcc 50000000 | awk '{ print $1 }')")
+    clang+=("$(build/bench/plain-clang 50000000 | awk '{ print $1 }')")
+  done
+  plain_gcc=$(printf '%s\n' "${gcc[@]}" | sort -g | sed -n 3p)
+  plain_clang=$(printf '%s\n' "${clang[@]}" | sort -g | sed -n 3p)
+}
+plain_best() { awk -v a="$plain_gcc" -v b="$plain_clang" 'BEGIN { print (a > b) ? a : b }'; }
+
+goal_engine_paths() {
+  local path calls stream
   need_engine_csv
-  fast=$(engine_figure Engine draws/s)
-  slow=$(engine_figure StepByStep draws/s)
-  report "engine: draws/s vs step-by-step, 1 thread" "$(ratio "$fast" "$slow")x" ">= 2.5x" \
-    "$(at_least "$(ratio "$fast" "$slow")" 2.5)" "($(millions "$fast") vs $(millions "$slow") draws/s)"
+  need_plain_figures
+  for path in avx512 avx2 portable; do
+    calls=$(engine_figure "pathCalls/$path" draws/s)
+    stream=$(engine_figure "longStreams/$path" draws/s)
+    if [[ -z $calls ]]; then
+      info "engine: $path path" "skipped" "(this processor lacks it)"
+    else
+      info "engine: $path path, draws/s" "$(millions "$stream")" "(in the worker's calls of 20000: $(millions "$calls"))"
+    fi
+  done
+  info "engine: the old loop, draws/s" "$(millions "$(engine_figure todaysCalls draws/s)")" "(the worker's calls)"
+  info "plain loop, draws/s: g++ / clang++" "$(millions "$plain_gcc")" "/ $(millions "$plain_clang") (-O2 -march=native)"
+}
+
+# ratio_goal NAME PATH MINIMUM: the path's long streams against the faster plain loop
+ratio_goal() {
+  local rate
+  need_engine_csv
+  need_plain_figures
+  rate=$(engine_figure "longStreams/$2" draws/s)
+  if [[ -z $rate ]]; then
+    info "$1" "skipped" "(this processor lacks the path)"
+    return
+  fi
+  report "$1" "$(ratio "$rate" "$(plain_best)")x" ">= $3x" "$(at_least "$(ratio "$rate" "$(plain_best)")" "$3")" \
+    "($(millions "$rate") vs $(millions "$(plain_best)") draws/s; g++ $(ratio "$rate" "$plain_gcc")x, clang++ $(ratio "$rate" "$plain_clang")x)"
+}
+goal_avx512_speed() { ratio_goal "engine: avx512 path vs plain loop" avx512 10; }
+goal_avx2_speed() { ratio_goal "engine: avx2 path vs plain loop" avx2 3; }
+
+goal_portable_speed() {
+  local portable today
+  need_engine_csv
+  portable=$(engine_figure pathCalls/portable draws/s)
+  today=$(engine_figure todaysCalls draws/s)
+  report "engine: portable path vs the old loop" "$(ratio "$portable" "$today")x" ">= 1.0x" \
+    "$(at_least "$(ratio "$portable" "$today")" 1.0)" "($(millions "$portable") vs $(millions "$today") draws/s, the worker's calls)"
 }
 
 goal_engine_memory() {
-  local per_draw
+  local per_draw worst=0 b
   need_engine_csv
-  per_draw=$(engine_figure Engine allocs/draw)
-  report "engine: allocations per draw" "$per_draw" "0" "$(awk -v v="$per_draw" 'BEGIN { print (v == 0) ? 1 : 0 }')" \
-    "(counted by a global operator new)"
+  for b in pathCalls/avx512 pathCalls/avx2 pathCalls/portable longStreams/avx512 longStreams/avx2 longStreams/portable; do
+    per_draw=$(engine_figure "$b" allocs/draw)
+    [[ -n $per_draw ]] && worst=$(awk -v a="$worst" -v b="$per_draw" 'BEGIN { print (b > a) ? b : a }')
+  done
+  report "engine: allocations per draw" "$worst" "0" "$(awk -v v="$worst" 'BEGIN { print (v == 0) ? 1 : 0 }')" \
+    "(every path, counted by a global operator new)"
 }
 
+# Two threads of one lotto-sim against two lotto-sim processes of one thread
+# each, started together: the threads should lose nothing to each other.
 goal_threads() {
-  local draws=150000000 one=0 two=0 rate
-  # Best of three rounds each, so that a passing load on the machine counts less.
+  local draws=150000000 threads=0 processes=0 rate a b
+  sim_rate() { sed -E 's/.*"draws_per_second":([0-9.]+).*/\1/'; }
   for _ in 1 2 3; do
-    rate=$(build/src/lotto-sim --seed 1 --draws $draws --threads 1 --json | sed -E 's/.*"draws_per_second":([0-9.]+).*/\1/')
-    one=$(awk -v a="$one" -v b="$rate" 'BEGIN { print (b > a) ? b : a }')
-    rate=$(build/src/lotto-sim --seed 1 --draws $((2 * draws)) --threads 2 --json | sed -E 's/.*"draws_per_second":([0-9.]+).*/\1/')
-    two=$(awk -v a="$two" -v b="$rate" 'BEGIN { print (b > a) ? b : a }')
+    rate=$(build/src/lotto-sim --seed 1 --draws $((2 * draws)) --threads 2 --json | sim_rate)
+    threads=$(awk -v a="$threads" -v b="$rate" 'BEGIN { print (b > a) ? b : a }')
+    build/src/lotto-sim --seed 1 --draws $draws --threads 1 --json >"$tmp/one.json" &
+    build/src/lotto-sim --seed 2 --draws $draws --threads 1 --json >"$tmp/two.json" &
+    wait
+    a=$(sim_rate <"$tmp/one.json")
+    b=$(sim_rate <"$tmp/two.json")
+    processes=$(awk -v a="$processes" -v b="$(awk -v x="$a" -v y="$b" 'BEGIN { print x + y }')" 'BEGIN { print (b > a) ? b : a }')
   done
-  report "threads: lotto-sim draws/s, 2 vs 1 thread" "$(ratio "$two" "$one")x" ">= 1.8x" \
-    "$(at_least "$(ratio "$two" "$one")" 1.8)" "($(millions "$two") vs $(millions "$one") draws/s, $(nproc) cores)"
+  report "threads: lotto-sim 2 threads vs 2 processes" "$(ratio "$threads" "$processes")" ">= 0.95" \
+    "$(at_least "$(ratio "$threads" "$processes")" 0.95)" "($(millions "$threads") vs $(millions "$processes") draws/s, $(nproc) cores)"
 }
 
 # The window program's figures, measured once for the goals that read them.
@@ -121,7 +185,10 @@ goal_window_memory() {
 }
 
 goals=(
-  goal_engine_speed
+  goal_engine_paths
+  goal_avx512_speed
+  goal_avx2_speed
+  goal_portable_speed
   goal_engine_memory
   goal_threads
   goal_window_rate
@@ -131,6 +198,7 @@ goals=(
   goal_window_memory
 )
 
+[[ $# -gt 0 ]] && goals=("$@")
 printf '%-44s %10s\n' "goal" "measured"
 for goal in "${goals[@]}"; do
   "$goal"

@@ -12,7 +12,7 @@ package_packages=("${run_packages[@]}" dpkg-dev desktop-file-utils)
 # dbus-x11 as on most desktops: without a session bus, libdbus starts one
 # through its dbus-launch. openbox: a window manager for the window's test.
 test_packages=("${package_packages[@]}" xvfb xauth libbenchmark-dev clang libclang-rt-14-dev
-               strace fontconfig xdotool x11-utils clang-format locales dbus-daemon dbus-x11 openbox)
+               strace fontconfig xdotool x11-utils clang-format locales dbus-daemon dbus-x11 openbox qemu-user)
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;

@@ -316,63 +316,6 @@ private slots:
         QCOMPARE(a.drawUntilEventStepByStep(fast, never, 100000).halted, true);
     }
 
-    void fastLoopEqualsStepByStep_data()
-    {
-        QTest::addColumn<quint64>("state");        // the generator's at the start
-        QTest::addColumn<std::vector<int>>("tip"); // entries 1..7
-        QTest::addColumn<quint64>("startAt");      // Ziehungen at the start
-        const auto seeded = [](std::uint32_t seed) { return quint64(LottoRandom::stateForSeed(seed)); };
-        QTest::newRow("ordinary tip") << seeded(99) << std::vector<int>{3, 12, 19, 27, 38, 44, 5} << quint64(0);
-        QTest::newRow("unsorted tip") << seeded(4711) << std::vector<int>{49, 3, 17, 1, 22, 8, 5} << quint64(0);
-        // Seed 0 draws 4 11 21 31 39 45, Zusatzzahl 8, Superzahl 6 first.
-        QTest::newRow("class 1 at the first draw")
-            << seeded(0) << std::vector<int>{4, 11, 21, 31, 39, 45, 6} << quint64(0);
-        QTest::newRow("class 2 at the first draw")
-            << seeded(0) << std::vector<int>{4, 11, 21, 31, 39, 45, 7} << quint64(0);
-        QTest::newRow("class 3 at the first draw")
-            << seeded(0) << std::vector<int>{4, 8, 11, 21, 31, 39, 6} << quint64(0);
-        QTest::newRow("all-zero tip") << seeded(1) << std::vector<int>{0, 0, 0, 0, 0, 0, 0} << quint64(0);
-        QTest::newRow("repeated numbers") << seeded(2) << std::vector<int>{1, 1, 1, 30, 31, 32, 0} << quint64(0);
-        QTest::newRow("zeros and entries above 49")
-            << seeded(3) << std::vector<int>{0, 50, 59, 7, 8, 9, 0} << quint64(0);
-        QTest::newRow("top bit of the state set")
-            << quint64(0x8000000000003039ULL) << std::vector<int>{5, 6, 7, 8, 9, 10, 1} << quint64(0);
-        QTest::newRow("state all ones") << quint64(~0ULL) << std::vector<int>{40, 41, 42, 43, 44, 45, 9} << quint64(0);
-        QTest::newRow("counting on from 19990")
-            << seeded(5) << std::vector<int>{2, 13, 24, 35, 46, 48, 3} << quint64(19990);
-    }
-
-    // drawUntilEvent keeps the draw in masks and registers; at every return it
-    // must leave every field and the generator as the reference loop does.
-    void fastLoopEqualsStepByStep()
-    {
-        QFETCH(quint64, state);
-        QFETCH(std::vector<int>, tip);
-        QFETCH(quint64, startAt);
-        LottoEngine fast, slow;
-        LottoRandom fastRandom{state}, slowRandom{state};
-        for (LottoEngine* e : {&fast, &slow}) {
-            std::copy(tip.begin(), tip.end(), e->Tip + 1);
-            e->Ziehungen = startAt;
-        }
-        const std::uint64_t until = startAt + 250007;
-        const std::atomic<bool> never{false};
-        for (int call = 0;; ++call) {
-            const auto a = fast.drawUntilEvent(fastRandom, never, until);
-            const auto b = slow.drawUntilEventStepByStep(slowRandom, never, until);
-            const auto where = QByteArray("call ") + QByteArray::number(call);
-            QVERIFY2(a.halted == b.halted && a.klasse == b.klasse, where);
-            QVERIFY2(fast.Ziehungen == slow.Ziehungen && fastRandom.state == slowRandom.state, where);
-            QVERIFY2(std::equal(std::begin(fast.Gezogen), std::end(fast.Gezogen), std::begin(slow.Gezogen)), where);
-            QVERIFY2(fast.ZusatzZahl == slow.ZusatzZahl && fast.SuperZahl == slow.SuperZahl, where);
-            QVERIFY2(fast.GewinnKlasse == slow.GewinnKlasse, where);
-            QVERIFY2(std::equal(std::begin(fast.Treffer), std::end(fast.Treffer), std::begin(slow.Treffer)), where);
-            if (b.halted)
-                break;
-        }
-        QCOMPARE(fast.Ziehungen, until);
-    }
-
     void jumpIsThatManySteps_data()
     {
         QTest::addColumn<quint64>("steps");

@@ -1,5 +1,6 @@
 // lotto-sim as a user runs it: its arguments, its counts against the
 // reference loops, its languages, Ctrl-C and its chart.
+#include "EnginePath.h"
 #include "LottoEngine.h"
 #include "SimChart.h"
 #include "SimOptions.h"
@@ -279,16 +280,29 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"odds.svg"});
     }
 
-    void engineThePathCannotBeHad()
+    // LOTTO_ENGINE forces a path the processor has, and refuses one it lacks
+    // or does not know with one line and exit code 2.
+    void engineAsForced()
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("LOTTO_ENGINE", "sse1");
-        const Ran ran = runLottoSim({"--draws", "1"}, env);
+        Ran ran = runLottoSim({"--draws", "1"}, env);
         QCOMPARE(ran.exitCode, 2);
         QVERIFY(ran.out.isEmpty());
-        QVERIFY2(ran.err.startsWith("lotto-sim: LOTTO_ENGINE=sse1: ") && ran.err.count('\n') == 1, ran.err);
-        env.insert("LOTTO_ENGINE", "portable");
-        QCOMPARE(jsonOf(runLottoSim({"--draws", "1", "--json"}, env))["engine"].toString(), QString("portable"));
+        QVERIFY2(ran.err.startsWith("lotto-sim: LOTTO_ENGINE=sse1 names no engine") && ran.err.count('\n') == 1,
+                 ran.err);
+        for (EnginePath path : {EnginePath::Portable, EnginePath::Avx2, EnginePath::Avx512}) {
+            const QString name = enginePathName(path);
+            env.insert("LOTTO_ENGINE", name);
+            ran = runLottoSim({"--draws", "1", "--json"}, env);
+            if (enginePathAvailable(path)) {
+                QCOMPARE(jsonOf(ran)["engine"].toString(), name);
+                continue;
+            }
+            qInfo("figure: this processor lacks the %s path; lotto-sim must refuse it", qPrintable(name));
+            QCOMPARE(ran.exitCode, 2);
+            QVERIFY2(ran.err.startsWith("lotto-sim: LOTTO_ENGINE=" + name.toUtf8() + ": this processor lacks "), ran.err);
+        }
     }
 
     void goodArguments()
@@ -472,7 +486,7 @@ private slots:
         QCOMPARE(json["won_eur"].toDouble(), json["tips"].toArray()[0].toObject()["won_eur"].toDouble()
                                                  + json["tips"].toArray()[1].toObject()["won_eur"].toDouble());
         QCOMPARE(json["interrupted"].toBool(), false);
-        QCOMPARE(json["engine"].toString(), QString("portable"));
+        QCOMPARE(json["engine"].toString(), QString(enginePathName(bestEnginePath())));
         QCOMPARE(json["years"].toDouble(), 958.25);
     }
 
@@ -505,8 +519,12 @@ private slots:
         QCOMPARE(o["interrupted"].toBool(), true);
         const quint64 draws = quint64(o["draws"].toInteger());
         QVERIFY(draws < 100000000000u);
-        // Exactly the first draws of the stream, counted.
-        QCOMPARE(numbers(o["treffer"]), referenceStream(Rules::Classic, 5, {"1,2,3,4,5,6"}, 1, draws).treffer[0]);
+        // Exactly the first draws of the stream, counted as a run of that length
+        // counts them (whose counts other tests hold against the reference).
+        args[3] = QString::number(draws);
+        const QJsonObject whole = jsonOf(runLottoSim(args));
+        QCOMPARE(whole["interrupted"].toBool(), false);
+        QCOMPARE(numbers(o["treffer"]), numbers(whole["treffer"]));
     }
 
     void germanAndEnglishReport()

@@ -127,9 +127,14 @@ private slots:
     // and direction, which it passes on to nothing.
     void framedCentredAndClosedByTheWindowManager()
     {
+        // Neither Qt's options nor an engine path no processor has change the
+        // window; the latter is said once on stderr.
         QProcess program;
+        QProcessEnvironment saved = environment;
+        environment.insert("LOTTO_ENGINE", "sse1");
         const QString id =
             startFramed(program, QStringLiteral(LOTTO), {"-qwindowgeometry", "300x200+10+10", "-reverse"});
+        environment = saved;
         QVERIFY2(!id.isEmpty(), "no framed, active window");
 
         // The frame from the window's place on the screen and the frame's
@@ -171,7 +176,8 @@ private slots:
         QVERIFY2(program.waitForFinished(10000), "the window manager's close did not end the program");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
-        QCOMPARE(program.readAllStandardError(), QByteArray());
+        QCOMPARE(program.readAllStandardError(),
+                 QByteArray("lotto: LOTTO_ENGINE=sse1 names no engine; use avx512, avx2 or portable\n"));
     }
 
     void firstTipFieldHasTheFocus()

@@ -1,5 +1,8 @@
 #include "DrawStream.h"
 
+#include "DrawBlock.h"
+#include "DrawStreamPaths.h"
+#include "EnginePath.h"
 #include "LottoEngine.h"
 
 #include <bit>
@@ -57,8 +60,51 @@ StreamResult drawStreamStepByStep(LottoRandom& random, const StreamRequest& requ
     return result;
 }
 
+namespace {
+
+// Each thread keeps its own block per vector path, made on first use.
+template <sweep::Kernel (*kernel)(), int lanes>
+StreamResult drawInBlocks(LottoRandom& random, const StreamRequest& request, TipTally* tallies,
+                          const std::atomic<bool>& halt)
+{
+    thread_local std::unique_ptr<DrawBlock> block;
+    // Stopping at draws without a prize is for tests; a block marks only prizes.
+    if (kernel() == nullptr || (request.stopClasses & 1u))
+        return drawStreamPortable(random, request, tallies, halt);
+    if (!block)
+        block = std::make_unique<DrawBlock>(kernel(), lanes);
+    return block->draw(random, request, tallies, halt);
+}
+
+} // namespace
+
+StreamResult drawStreamAvx2(LottoRandom& random, const StreamRequest& request, TipTally* tallies,
+                            const std::atomic<bool>& halt)
+{
+    return drawInBlocks<sweep::avx2Kernel, 32>(random, request, tallies, halt);
+}
+
+StreamResult drawStreamAvx512(LottoRandom& random, const StreamRequest& request, TipTally* tallies,
+                              const std::atomic<bool>& halt)
+{
+    return drawInBlocks<sweep::avx512Kernel, 64>(random, request, tallies, halt);
+}
+
+StreamResult drawStream(EnginePath path, LottoRandom& random, const StreamRequest& request, TipTally* tallies,
+                        const std::atomic<bool>& halt)
+{
+    if (!enginePathAvailable(path))
+        path = EnginePath::Portable;
+    switch (path) {
+    case EnginePath::Avx512: return drawStreamAvx512(random, request, tallies, halt);
+    case EnginePath::Avx2: return drawStreamAvx2(random, request, tallies, halt);
+    case EnginePath::Portable: break;
+    }
+    return drawStreamPortable(random, request, tallies, halt);
+}
+
 StreamResult drawStream(LottoRandom& random, const StreamRequest& request, TipTally* tallies,
                         const std::atomic<bool>& halt)
 {
-    return drawStreamStepByStep(random, request, tallies, halt);
+    return drawStream(activeEnginePath(), random, request, tallies, halt);
 }

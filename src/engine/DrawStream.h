@@ -1,4 +1,5 @@
 #pragma once
+#include "EnginePath.h"
 #include "LottoRandom.h"
 
 #include <atomic>
@@ -74,6 +75,11 @@ constexpr std::uint64_t HaltInterval = 1u << 16;
 // `random` is left exactly as that many draws of NeueZiehung leave it.
 // Runs on the fastest path the CPU has (see EnginePath.h).
 StreamResult drawStream(LottoRandom& random, const StreamRequest& request, TipTally* tallies,
+                        const std::atomic<bool>& halt);
+
+// The same on a given path (tests and benchmarks); one the processor lacks
+// falls back to the portable path.
+StreamResult drawStream(EnginePath path, LottoRandom& random, const StreamRequest& request, TipTally* tallies,
                         const std::atomic<bool>& halt);
 
 // The same, one value and one draw at a time: the reference every path must equal.

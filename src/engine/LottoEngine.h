@@ -1,4 +1,5 @@
 #pragma once
+#include "EnginePath.h"
 #include "LottoRandom.h"
 
 #include <atomic>
@@ -46,9 +47,12 @@ struct LottoEngine {
     // Draws, counts and classifies until the caller has something to do: a
     // draw of class 1 to 3, a draw count at a multiple of RefreshInterval, the
     // draw count reaching `until`, or `halt` set before a draw. The worker's
-    // inner loop: it keeps the draw in bit masks and registers and writes the
+    // inner loop, on the engine's fastest path (drawStream); it writes the
     // fields only on return, bit for bit what drawUntilEventStepByStep leaves.
     Event drawUntilEvent(LottoRandom& random, const std::atomic<bool>& halt, std::uint64_t until = UINT64_MAX);
+    // The same on a given path of the engine (tests and benchmarks).
+    Event drawUntilEvent(EnginePath path, LottoRandom& random, const std::atomic<bool>& halt,
+                         std::uint64_t until = UINT64_MAX);
 
     // The same loop made of the member routines above, one value and one flag
     // at a time: the reference that drawUntilEvent must equal and outrun.

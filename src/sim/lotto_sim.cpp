@@ -1,9 +1,9 @@
 // lotto-sim: the window program's draw engine on the command line, as fast
 // as the machine allows, with the money and the years of the play.
+#include "EnginePath.h"
 #include "LottoEngine.h"
 #include "SimChart.h"
 #include "SimChartData.h"
-#include "SimEngine.h"
 #include "SimLanguage.h"
 #include "SimOptions.h"
 #include "SimProgress.h"
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
         std::fputs(simUsage().c_str(), stdout);
         return 0;
     }
-    const EnginePathChoice engine = chosenEnginePath();
+    const EnginePathChoice engine = enginePathFromEnvironment();
     if (!engine.error.empty())
         return refuse(engine.error);
     if (!options.plot.empty())
@@ -92,7 +92,7 @@ int main(int argc, char** argv)
         plan.superZahl = *options.superZahl;
     setting.stake = options.stake.value_or(defaultStake(plan.rules));
     setting.prizes = prizeTable(plan.rules, setting.stake, options.prizes);
-    setting.engine = engine.name;
+    setting.engine = enginePathName(engine.path);
 
     std::signal(SIGINT, onInterrupt);
     try {

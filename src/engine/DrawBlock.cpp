@@ -1,0 +1,513 @@
+#include "DrawBlock.h"
+
+#include "DrawStreamPaths.h"
+
+#include <algorithm>
+#include <bit>
+
+using namespace sweep;
+
+namespace {
+
+// The draw that begins at generator state `state`, one value at a time.
+struct SingleDraw {
+    StreamDraw draw;
+    std::uint64_t values; // taken by the draw
+    std::uint64_t after;  // the generator's state after it
+};
+
+SingleDraw drawFrom(std::uint64_t state)
+{
+    LottoRandom random{state};
+    std::uint64_t values = 0;
+    const auto next = [&] {
+        ++values;
+        return random.next();
+    };
+    SingleDraw d{};
+    for (int found = 0; found < 6;) {
+        const std::uint64_t bit = std::uint64_t(1) << (next() % 49);
+        found += (d.draw.numbers & bit) == 0;
+        d.draw.numbers |= bit;
+    }
+    do
+        d.draw.zusatzZahl = next() % 49 + 1;
+    while (d.draw.numbers >> (d.draw.zusatzZahl - 1) & 1u);
+    d.draw.superZahl = next() % 10;
+    d.values = values;
+    d.after = random.state;
+    return d;
+}
+
+// Jumps to any position in a block in two multiplies: A^p for p = hi * 2048
+// + lo from two tables.
+struct Jumps {
+    static constexpr int Bits = 11;
+    LottoRandom::Jump low[1 << Bits];
+    LottoRandom::Jump high[1 << Bits];
+    Jumps()
+    {
+        for (int i = 0; i < (1 << Bits); ++i) {
+            low[i] = LottoRandom::jump(i);
+            high[i] = LottoRandom::jump(std::uint64_t(i) << Bits);
+        }
+    }
+    std::uint64_t operator()(std::uint64_t state, std::uint64_t position) const
+    {
+        return high[position >> Bits](low[position & ((1 << Bits) - 1)](state));
+    }
+};
+static_assert(MaxLanes * Steps < 1 << (2 * Jumps::Bits));
+
+const Jumps& jumps()
+{
+    static const Jumps table;
+    return table;
+}
+
+int countLane(const std::uint64_t* rows, int from, int to, int lane)
+{
+    int n = 0;
+    for (int t = from; t < to; ++t)
+        n += static_cast<int>(rows[t] >> lane & 1u);
+    return n;
+}
+
+} // namespace
+
+DrawBlock::DrawBlock(sweep::Kernel kernel, int lanes)
+    : kernel_(kernel), lanes_(lanes), rows_(std::make_unique<Rows>()), events_(static_cast<std::size_t>(lanes) * 64)
+{
+    rows_->events = events_.data();
+    rows_->eventCapacity = static_cast<std::uint32_t>(events_.size());
+    // Room for the draws after the sweep of the worst block now; the lists
+    // of events grow with the first blocks that need more, and no later
+    // call allocates.
+    extraEnd_.reserve(static_cast<std::size_t>(lanes) * Steps / 8);
+    roomForMarked(events_.size());
+}
+
+void DrawBlock::roomForMarked(std::size_t count)
+{
+    if (count <= marked_.size())
+        return;
+    marked_.resize(count);
+    byLane_.resize(count);
+}
+
+DrawBlock::~DrawBlock() = default;
+
+std::uint64_t DrawBlock::stateAt(std::uint64_t position) const
+{
+    return jumps()(base_, position);
+}
+
+bool DrawBlock::sameRequest(const StreamRequest& request) const
+{
+    if (request.tipCount != tipCount_ || request.rules != rules_)
+        return false;
+    for (int i = 0; i < tipCount_; ++i)
+        if (request.tips[i].numbers != tips_[i].numbers || request.tips[i].superZahl != tips_[i].superZahl)
+            return false;
+    return true;
+}
+
+int DrawBlock::zusatzBefore(int lane, int step) const
+{
+    const int group = step / GroupSteps;
+    return rows_->zusatzBefore[group][lane] + countLane(rows_->zusatz, group * GroupSteps, step, lane);
+}
+
+int DrawBlock::nthZusatz(int lane, int n) const
+{
+    // The last group with at most n before it.
+    const auto& before = rows_->zusatzBefore;
+    int group = 0;
+    for (int step = Groups; step > 0; step /= 2)
+        while (group + step <= Groups && before[group + step][lane] <= n)
+            group += step;
+    int seen = before[group][lane];
+    for (int t = group * GroupSteps;; ++t)
+        if (zusatzAt(lane, t) && seen++ == n)
+            return t;
+}
+
+int DrawBlock::laneOf(std::uint32_t index) const
+{
+    int j = lanes_ - 1;
+    while (j > 0 && (lane_[j].first > index || lane_[j].swept + lane_[j].extra == 0))
+        --j;
+    return j;
+}
+
+std::uint32_t DrawBlock::keyOf(std::uint32_t index) const
+{
+    if (index >= draws_)
+        return keyAt(lanes_, 0);
+    const int j = laneOf(index);
+    const Lane& l = lane_[j];
+    const std::uint32_t k = index - l.first;
+    if (k < l.swept)
+        return keyAt(j, static_cast<std::uint32_t>(nthZusatz(j, zusatzBefore(j, l.from) + static_cast<int>(k))));
+    return keyAt(j, Steps + (k - l.swept));
+}
+
+std::uint32_t DrawBlock::indexOf(std::uint32_t key) const
+{
+    const int lane = static_cast<int>(key >> 24);
+    const std::uint32_t step = key & 0xFFFFFFu;
+    const Lane& l = lane_[lane];
+    if (step < Steps)
+        return l.first
+               + static_cast<std::uint32_t>(zusatzBefore(lane, static_cast<int>(step)) - zusatzBefore(lane, l.from));
+    return l.first + l.swept + (step - Steps);
+}
+
+std::uint64_t DrawBlock::endOf(std::uint32_t index) const
+{
+    const std::uint32_t key = keyOf(index);
+    const std::uint32_t lane = key >> 24, step = key & 0xFFFFFFu;
+    if (step < Steps)
+        return std::uint64_t(lane) * Segment + step + 2;
+    return extraEnd_[lane_[lane].extraFrom + (step - Steps)];
+}
+
+std::uint64_t DrawBlock::startOf(std::uint32_t index) const
+{
+    return index == 0 ? 0 : endOf(index - 1);
+}
+
+bool DrawBlock::walkOn(int lane)
+{
+    const int before = lane - 1;
+    int last = Steps - 1;
+    while (last >= 0 && !zusatzAt(before, last))
+        --last;
+    Lane& l = lane_[before];
+    l.extraFrom = static_cast<std::uint32_t>(extraEnd_.size());
+    int step = last + 2 - Segment; // in `lane`'s steps
+    std::uint64_t state = stateAt(std::uint64_t(lane) * Segment + step);
+    while (!startsAt(lane, step)) {
+        if (step >= Segment)
+            return false; // never met: left to the portable path
+        const std::uint64_t position = std::uint64_t(lane) * Segment + step;
+        const SingleDraw d = drawFrom(state);
+        state = d.after;
+        Marked m{keyAt(before, Steps + l.extra), 0, {}};
+        for (int i = 0; i < tipCount_; ++i) {
+            m.klasse[i] = static_cast<std::uint8_t>(classify(rules_, tips_[i], d.draw));
+            m.classes = static_cast<std::uint16_t>(m.classes | 1u << m.klasse[i]);
+        }
+        if (m.classes != 1u) {
+            if (markedCount_ == marked_.size())
+                roomForMarked(2 * marked_.size() + 64);
+            marked_[markedCount_++] = m;
+        }
+        extraEnd_.push_back(position + d.values);
+        ++l.extra;
+        step += static_cast<int>(d.values);
+    }
+    lane_[lane].from = step;
+    return true;
+}
+
+bool DrawBlock::join()
+{
+    extraEnd_.clear();
+    markedCount_ = 0;
+    for (int j = 0; j < lanes_; ++j)
+        lane_[j] = Lane{};
+
+    // Lane j's draws are true from the first step where it starts a draw at
+    // the very value where lane j - 1, true by then, starts one too.
+    const std::uint64_t all = lanes_ == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << lanes_) - 1;
+    std::uint64_t waiting = all & ~std::uint64_t(1);
+    std::uint64_t metInOverlap = 0;
+    for (int t = 0; t < Overlap && waiting != 0; ++t) {
+        const std::uint64_t starts = t == 0 ? all : t >= 2 ? rows_->zusatz[t - 2] : 0;
+        const std::uint64_t met = starts & (rows_->zusatz[Segment + t - 2] << 1) & waiting;
+        for (std::uint64_t m = met; m != 0; m &= m - 1)
+            lane_[std::countr_zero(m)].from = t;
+        waiting &= ~met;
+        metInOverlap |= met;
+    }
+    for (int j = 1; j < lanes_; ++j)
+        if ((waiting >> j & 1u) && !walkOn(j))
+            return false;
+
+    std::uint32_t first = 0;
+    for (int j = 0; j < lanes_; ++j) {
+        Lane& l = lane_[j];
+        l.to = j + 1 < lanes_ && (metInOverlap >> (j + 1) & 1u) ? Segment + lane_[j + 1].from : Steps;
+        if (l.from > l.to)
+            return false;
+        l.first = first;
+        l.swept = static_cast<std::uint32_t>(zusatzBefore(j, l.to) - zusatzBefore(j, l.from));
+        first += l.swept + l.extra;
+    }
+    draws_ = first;
+    return true;
+}
+
+// The class of a draw by the classic rules from its right numbers and
+// whether the Zusatzzahl is on the tip (LaneEvent::hits); NeedsSuper for six
+// right, whose class depends on the Superzahl.
+constexpr std::uint8_t NeedsSuper = 0xFF;
+struct ClassicTable {
+    std::uint8_t klasse[256] = {};
+    constexpr ClassicTable()
+    {
+        for (int right = 3; right <= 5; ++right) {
+            klasse[right] = static_cast<std::uint8_t>(2 * (6 - right) + 2);
+            klasse[right | ZusatzOnTip] = static_cast<std::uint8_t>(2 * (6 - right) + 1);
+        }
+        klasse[6] = klasse[6 | ZusatzOnTip] = NeedsSuper;
+    }
+};
+constexpr ClassicTable classicTable;
+
+void DrawBlock::mark(int lane, int step, const std::uint8_t* hits, int stride)
+{
+    // Written in place (a copy would wait for its parts to be stored) and
+    // kept when it counts.
+    const Lane& l = lane_[lane];
+    Marked& m = marked_[markedCount_];
+    m.key = keyAt(lane, static_cast<std::uint32_t>(step));
+    unsigned classes = 0;
+    for (int i = 0; i < tipCount_; ++i) {
+        const std::uint8_t h = hits[i * stride];
+        int k = rules_ == Rules::Classic ? classicTable.klasse[h] : NeedsSuper;
+        if (k == NeedsSuper) [[unlikely]] {
+            const int right = h & ~ZusatzOnTip;
+            const int superZahl = LottoRandom::valueOf(stateAt(std::uint64_t(lane) * Segment + step + 2)) % 10;
+            const bool superZahlRight = superZahl == tips_[i].superZahl;
+            if (rules_ == Rules::Classic)
+                k = superZahlRight ? 1 : 2;
+            else
+                k = right < 2 ? 0 : right == 2 ? (superZahlRight ? 9 : 0) : 2 * (6 - right) + (superZahlRight ? 1 : 2);
+        }
+        m.klasse[i] = static_cast<std::uint8_t>(k);
+        classes |= 1u << k;
+    }
+    m.classes = static_cast<std::uint16_t>(classes);
+    markedCount_ += step >= l.from && step < l.to && classes != 1u;
+}
+
+void DrawBlock::markEvents()
+{
+    // Repairs always list their events.
+    for (std::uint32_t e = 0; e < rows_->eventCount; ++e) {
+        const LaneEvent& event = rows_->events[e];
+        mark(event.lane, event.step, event.hits, 1);
+    }
+    if (tipCount_ != 1)
+        return;
+    // With one tip the sweep leaves its events in rows and lists the steps
+    // that have some: mostly one, now and then two, hardly ever more. The
+    // first two are marked without a branch to guess.
+    // The count and the list in locals: the list's bytes might be anything,
+    // as far as the compiler knows, and a member would be stored and loaded
+    // again for every draw.
+    const Rows& rows = *rows_;
+    Marked* const out = marked_.data();
+    std::size_t count = markedCount_;
+    const auto markClassic = [&](int j, int t, bool real) {
+        const std::uint8_t hits = hitsOfRow(rows.laneHits[t][j]);
+        const std::uint8_t k = classicTable.klasse[hits];
+        if (k == NeedsSuper) [[unlikely]] {
+            if (real) {
+                markedCount_ = count;
+                mark(j, t, &hits, 0);
+                count = markedCount_;
+            }
+            return;
+        }
+        Marked& m = out[count];
+        m.key = keyAt(j, static_cast<std::uint32_t>(t));
+        m.klasse[0] = k;
+        m.classes = static_cast<std::uint16_t>(1u << k);
+        count += real && t >= lane_[j].from && t < lane_[j].to;
+    };
+    for (int s = 0; s < rows.eventStepCount; ++s) {
+        if (s + 32 < rows.eventStepCount)
+            __builtin_prefetch(rows.laneHits[rows.eventSteps[s + 32]]);
+        const int t = rows.eventSteps[s];
+        std::uint64_t lanes = rows.eventLanes[t];
+        if (rules_ != Rules::Classic) [[unlikely]] {
+            markedCount_ = count;
+            for (; lanes != 0; lanes &= lanes - 1) {
+                const std::uint8_t hits = hitsOfRow(rows.laneHits[t][std::countr_zero(lanes)]);
+                mark(std::countr_zero(lanes), t, &hits, 0);
+            }
+            count = markedCount_;
+            continue;
+        }
+        markClassic(std::countr_zero(lanes), t, true);
+        lanes &= lanes - 1;
+        markClassic(std::countr_zero(lanes | std::uint64_t(1) << 63), t, lanes != 0);
+        for (lanes &= lanes - 1; lanes != 0; lanes &= lanes - 1)
+            [[unlikely]] markClassic(std::countr_zero(lanes), t, true);
+    }
+    markedCount_ = count;
+}
+
+void DrawBlock::sortByLane()
+{
+    std::uint32_t count[MaxLanes + 1] = {};
+    for (std::size_t e = 0; e < markedCount_; ++e)
+        ++count[marked_[e].key >> 24];
+    laneBegin_[0] = 0;
+    for (int j = 0; j < MaxLanes; ++j)
+        laneBegin_[j + 1] = laneBegin_[j] + count[j];
+    std::uint32_t next[MaxLanes];
+    std::copy(laneBegin_, laneBegin_ + MaxLanes, next);
+    for (std::size_t e = 0; e < markedCount_; ++e)
+        byLane_[next[marked_[e].key >> 24]++] = marked_[e];
+}
+
+std::span<const DrawBlock::Marked> DrawBlock::markedIn(std::uint32_t from, std::uint32_t to, bool wide)
+{
+    // A wide range takes no longer to find among all than to sort them;
+    // narrow ones are found by lane.
+    if (wide)
+        return {marked_.data(), markedCount_};
+    if (!sorted_) {
+        sortByLane();
+        sorted_ = true;
+    }
+    const std::uint32_t first = laneBegin_[from >> 24];
+    const std::uint32_t end = laneBegin_[std::min<std::uint32_t>((to >> 24) + 1, MaxLanes)];
+    return {byLane_.data() + first, end - first};
+}
+
+DrawBlock::Built DrawBlock::build(std::uint64_t state, const std::atomic<bool>& halt)
+{
+    valid_ = false;
+    base_ = state;
+    task_.state = state;
+    task_.halt = &halt;
+    Status status;
+    for (;;) {
+        rows_->eventCount = 0;
+        status = kernel_(task_, *rows_);
+        if (status != Status::Overflow || rows_->eventCount < rows_->eventCapacity)
+            break;
+        // More events than ever before: once more with room for them.
+        events_.resize(4 * events_.size());
+        rows_->events = events_.data();
+        rows_->eventCapacity = static_cast<std::uint32_t>(events_.size());
+    }
+    if (status == Status::Halted)
+        return Built::Halted;
+    if (status != Status::Done)
+        return Built::Failed;
+
+    if (!join())
+        return Built::Failed;
+    roomForMarked(markedCount_ + rows_->eventCount + rows_->rowEventCount);
+    markEvents();
+    sorted_ = false;
+    valid_ = true;
+    cursor_ = 0;
+    cursorState_ = state;
+    return Built::Ready;
+}
+
+StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, TipTally* tallies,
+                             const std::atomic<bool>& halt)
+{
+    StreamResult result;
+    // Where the last draw served from a block began: it is drawn once more
+    // for its fields at the end, after any later block has replaced this one.
+    bool lastInBlock = false;
+    std::uint64_t lastStart = 0;
+    while (result.draws < request.maxDraws) {
+        if (halt.load(std::memory_order_relaxed)) {
+            result.halted = true;
+            break;
+        }
+        const std::uint64_t wanted = request.maxDraws - result.draws;
+        if (!(valid_ && cursor_ < draws_ && random.state == cursorState_ && sameRequest(request))) {
+            tipCount_ = request.tipCount;
+            rules_ = request.rules;
+            task_.tipCount = request.tipCount;
+            task_.threshold = request.rules == Rules::Classic ? 3 : 2;
+            for (int i = 0; i < MaxTips; ++i) {
+                tips_[i] = i < request.tipCount ? request.tips[i] : StreamTip{};
+                task_.tipNumbers[i] = tips_[i].numbers;
+            }
+            const Built built = build(random.state, halt);
+            if (built == Built::Halted) {
+                result.halted = true;
+                break;
+            }
+            if (built == Built::Failed) {
+                StreamRequest part = request;
+                part.maxDraws = std::min<std::uint64_t>(wanted, HaltInterval);
+                const StreamResult r = drawStreamPortable(random, part, tallies, halt);
+                result.draws += r.draws;
+                if (r.draws > 0) {
+                    result.last = r.last;
+                    lastInBlock = false;
+                }
+                result.halted = r.halted;
+                result.stoppedOnClass = r.stoppedOnClass;
+                if (r.halted || r.stoppedOnClass)
+                    break;
+                continue;
+            }
+        }
+
+        std::uint32_t take = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+            {wanted, static_cast<std::uint64_t>(draws_ - cursor_), static_cast<std::uint64_t>(HaltInterval)}));
+        const std::uint32_t from = keyOf(cursor_);
+        std::uint32_t to = keyOf(cursor_ + take);
+        const std::span<const Marked> marked = markedIn(from, to, take >= draws_ / 4);
+        // Within a lane the draws are marked in no order: the first that
+        // stops is the least key with a stop class.
+        bool stop = false;
+        if (request.stopClasses != 0) {
+            std::uint32_t first = to;
+            for (const Marked& m : marked)
+                if (m.key >= from && m.key < first && (m.classes & request.stopClasses) != 0)
+                    first = m.key;
+            if (first != to) {
+                stop = true;
+                to = first + 1;
+                take = indexOf(first) - cursor_ + 1;
+            }
+        }
+        for (int i = 0; i < tipCount_; ++i) {
+            // Four sets of counters, so that counting one class does not
+            // wait for its last count to be stored.
+            std::uint32_t counts[4][10] = {};
+            for (std::size_t e = 0; e < marked.size(); ++e) {
+                const Marked& m = marked[e];
+                counts[e % 4][m.klasse[i]] += m.key >= from && m.key < to;
+            }
+            std::uint64_t counted = 0;
+            for (int k = 1; k < 10; ++k) {
+                const std::uint64_t n = counts[0][k] + counts[1][k] + counts[2][k] + counts[3][k];
+                tallies[i].perClass[k] += n;
+                counted += n;
+            }
+            tallies[i].perClass[0] += take - counted;
+        }
+        cursor_ += take;
+        result.draws += take;
+        lastInBlock = true;
+        lastStart = stateAt(startOf(cursor_ - 1));
+        cursorState_ = stateAt(endOf(cursor_ - 1));
+        random.state = cursorState_;
+        if (stop) {
+            result.stoppedOnClass = true;
+            break;
+        }
+    }
+    if (lastInBlock) {
+        const SingleDraw d = drawFrom(lastStart);
+        result.last = d.draw;
+        result.last.klasse = classify(rules_, tips_[0], d.draw);
+    }
+    return result;
+}

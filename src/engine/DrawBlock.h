@@ -1,0 +1,89 @@
+#pragma once
+#include "DrawStream.h"
+#include "LaneSweep.h"
+
+#include <memory>
+#include <span>
+#include <vector>
+
+// The vector paths' drawStream. It sweeps the stream in blocks of lanes (see
+// LaneSweep.h), joins the lanes' draws into the one true sequence of draws,
+// and serves requests from it. A block is kept after a call: the next call
+// that starts from the state the last one left, with the same tips and rules,
+// goes on in it without drawing anew, which is what the worker's and
+// lotto-sim's short calls do.
+class DrawBlock {
+public:
+    DrawBlock(sweep::Kernel kernel, int lanes);
+    ~DrawBlock();
+    DrawBlock(const DrawBlock&) = delete;
+    DrawBlock& operator=(const DrawBlock&) = delete;
+
+    StreamResult draw(LottoRandom& random, const StreamRequest& request, TipTally* tallies,
+                      const std::atomic<bool>& halt);
+
+private:
+    // A draw of the true sequence with a class other than 0 for some tip, or
+    // one found after a lane's end. Its key orders the sequence: lane, then
+    // the step of its Zusatzzahl in the lane, past the sweep for the draws
+    // found after it. The draws are marked in any order.
+    struct Marked {
+        std::uint32_t key;
+        std::uint16_t classes; // bit k: class k for some tip
+        std::uint8_t klasse[MaxTips];
+    };
+    static std::uint32_t keyAt(int lane, std::uint32_t step) { return std::uint32_t(lane) << 24 | step; }
+    struct Lane {
+        int from = 0; // its true draws have their Zusatzzahl at steps from..to - 1
+        int to = 0;
+        std::uint32_t first = 0; // index of its first true draw in the block
+        std::uint32_t swept = 0; // true draws found by the sweep
+        std::uint32_t extra = 0; // true draws found after the sweep (extraEnd[extraFrom..])
+        std::uint32_t extraFrom = 0;
+    };
+    enum class Built { Ready, Halted, Failed };
+    Built build(std::uint64_t state, const std::atomic<bool>& halt);
+    bool join();
+    bool walkOn(int lane); // finds where the lane before `lane` meets it, after the overlap
+    void markEvents();
+    void mark(int lane, int step, const std::uint8_t* hits, int stride); // hits of tip i at hits[i * stride]
+    std::uint32_t indexOf(std::uint32_t key) const;                      // of the draw with that key
+    void sortByLane();
+    void roomForMarked(std::size_t count);
+    // The marked draws with keys from..to, and others.
+    std::span<const Marked> markedIn(std::uint32_t from, std::uint32_t to, bool wide);
+    int zusatzBefore(int lane, int step) const; // Zusatzzahlen of the lane at steps before `step`
+    int nthZusatz(int lane, int n) const;       // step of the lane's n-th Zusatzzahl (from 0)
+    int laneOf(std::uint32_t index) const;
+    std::uint32_t keyOf(std::uint32_t index) const; // of draw `index`
+    std::uint64_t endOf(std::uint32_t index) const; // block position after draw `index`
+    std::uint64_t startOf(std::uint32_t index) const;
+    bool zusatzAt(int lane, int step) const { return rows_->zusatz[step] >> lane & 1u; }
+    bool startsAt(int lane, int step) const { return step == 0 || (step >= 2 && zusatzAt(lane, step - 2)); }
+    bool sameRequest(const StreamRequest& request) const;
+    std::uint64_t stateAt(std::uint64_t position) const; // the generator's state before that block position
+
+    const sweep::Kernel kernel_;
+    const int lanes_;
+    std::unique_ptr<sweep::Rows> rows_;
+    std::vector<sweep::LaneEvent> events_;
+    std::vector<Marked> marked_; // markedCount_ of them in use
+    std::size_t markedCount_ = 0;
+    std::vector<Marked> byLane_; // marked_ by lane, within a lane in no order
+    std::uint32_t laneBegin_[sweep::MaxLanes + 1] = {};
+    bool sorted_ = false;                 // byLane_ made for this block
+    std::vector<std::uint64_t> extraEnd_; // block positions where the draws after the sweep end
+    Lane lane_[sweep::MaxLanes];
+
+    // What the block was swept for.
+    bool valid_ = false;
+    std::uint64_t base_ = 0; // state before block position 0
+    StreamTip tips_[MaxTips];
+    int tipCount_ = 0;
+    Rules rules_ = Rules::Classic;
+    sweep::Task task_;
+
+    std::uint32_t draws_ = 0;  // true draws in the block
+    std::uint32_t cursor_ = 0; // draws already served
+    std::uint64_t cursorState_ = 0;
+};

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+
+// The ways the engine can draw, fastest last. One x86-64 build carries all
+// three and picks the best the processor has at run time; other processors
+// get the portable one.
+enum class EnginePath : unsigned char {
+    Portable, // plain C++, one draw after the other
+    Avx2,     // 32 stretches of the stream side by side in 256-bit registers
+    Avx512,   // 64 stretches side by side in 512-bit registers
+};
+
+// "portable", "avx2", "avx512": the names LOTTO_ENGINE takes.
+const char* enginePathName(EnginePath path);
+
+// True when this build has the path and the processor (and the operating
+// system, for the registers' state) can run it.
+bool enginePathAvailable(EnginePath path);
+
+// The fastest available path.
+EnginePath bestEnginePath();
+
+// The path the environment variable LOTTO_ENGINE asks for, or the fastest
+// available one when it is unset or empty. When it names no path, or one this
+// processor cannot run, `error` holds a one-line message and `path` the
+// fastest available one.
+struct EnginePathChoice {
+    EnginePath path = EnginePath::Portable;
+    std::string error;
+};
+EnginePathChoice enginePathFromEnvironment();
+
+// The path drawStream runs on: LOTTO_ENGINE's choice when it is a valid one,
+// otherwise the fastest available. Read once, on first use.
+EnginePath activeEnginePath();

@@ -1,0 +1,143 @@
+#include "LaneSweep.h"
+
+#include <algorithm>
+
+namespace sweep {
+
+std::uint64_t codesOf(std::uint64_t numbers, CodeOf code)
+{
+    std::uint64_t codes = 0;
+    for (int n = 1; n <= 49; ++n)
+        if (numbers >> (n - 1) & 1u)
+            codes |= std::uint64_t(1) << code(n);
+    return codes;
+}
+
+bool repairLane(const Task& task, const std::uint64_t* tipCodes, Rows& rows, const std::uint8_t* history, int rowBytes,
+                int lane, int now, LaneState& state)
+{
+    int start = now - state.offset;
+    if (now - start > History)
+        return false;
+    const std::uint64_t laneBit = std::uint64_t(1) << lane;
+    std::uint64_t seen = 0;
+    int remaining = 6;
+    std::uint8_t hits[MaxTips] = {};
+    bool superNext = false;
+    for (int t = start; t < now; ++t) {
+        if (superNext) {
+            superNext = false;
+            start = t + 1;
+            seen = 0;
+            remaining = 6;
+            for (std::uint8_t& h : hits)
+                h = 0;
+            continue;
+        }
+        const std::uint64_t code = std::uint64_t(1) << (history[(t % History) * rowBytes + lane] & CodeBits);
+        if (seen & code)
+            continue;
+        seen |= code;
+        if (remaining > 0) {
+            --remaining;
+            for (int i = 0; i < task.tipCount; ++i)
+                hits[i] += (tipCodes[i] & code) != 0;
+            continue;
+        }
+        rows.zusatz[t] |= laneBit;
+        bool event = false;
+        for (int i = 0; i < task.tipCount; ++i)
+            event = event || hits[i] >= task.threshold;
+        if (event) {
+            if (rows.eventCount == rows.eventCapacity)
+                return false;
+            LaneEvent& e = rows.events[rows.eventCount++];
+            e = LaneEvent{static_cast<std::uint16_t>(t), static_cast<std::uint8_t>(lane), 0, {}};
+            for (int i = 0; i < task.tipCount; ++i)
+                e.hits[i] = static_cast<std::uint8_t>(hits[i] | ((tipCodes[i] & code) ? ZusatzOnTip : 0));
+        }
+        superNext = true;
+    }
+    if (superNext) {
+        state.offset = SuperNext;
+        state.remaining = 6;
+        for (std::uint8_t& h : state.hits)
+            h = 0;
+    } else {
+        state.offset = static_cast<std::uint8_t>(now - start);
+        state.remaining = static_cast<std::uint8_t>(remaining);
+        for (int i = 0; i < MaxTips; ++i)
+            state.hits[i] = hits[i];
+    }
+    return true;
+}
+
+bool repairLanes(const Task& task, const std::uint64_t* tipCodes, Rows& rows, const std::uint8_t* history, int rowBytes,
+                 int now, std::uint64_t stalled, const LaneBytes& lanes)
+{
+    for (; stalled != 0; stalled &= stalled - 1) {
+        const int j = __builtin_ctzll(stalled);
+        LaneState s{lanes.offset[j], lanes.remaining[j], {}};
+        for (int i = 0; i < task.tipCount; ++i)
+            s.hits[i] = lanes.hits[i * lanes.stride + j];
+        if (!repairLane(task, tipCodes, rows, history, rowBytes, j, now, s))
+            return false;
+        lanes.offset[j] = s.offset;
+        lanes.remaining[j] = s.remaining;
+        for (int i = 0; i < task.tipCount; ++i)
+            lanes.hits[i * lanes.stride + j] = s.hits[i];
+    }
+    return true;
+}
+
+std::uint64_t retag(std::uint64_t repaired, const std::uint8_t* offsets, std::uint8_t* tags, std::uint8_t* history,
+                    int rowBytes, int now)
+{
+    std::uint64_t superNext = 0;
+    for (; repaired != 0; repaired &= repaired - 1) {
+        const int j = __builtin_ctzll(repaired);
+        if (offsets[j] == SuperNext) {
+            superNext |= std::uint64_t(1) << j;
+            continue;
+        }
+        tags[j] = static_cast<std::uint8_t>(tags[j] + TagStep);
+        for (int t = now - std::min<int>(offsets[j], Lookback); t < now; ++t)
+            for (int copy = 0; copy < 2; ++copy) {
+                std::uint8_t& b = history[(copy * History + t % History) * rowBytes + j];
+                b = static_cast<std::uint8_t>((b & CodeBits) | tags[j]);
+            }
+    }
+    return superNext;
+}
+
+void recountRepaired(Rows& rows, std::uint64_t lanes, int now)
+{
+    const int from = std::max(0, now - History) / GroupSteps;
+    for (; lanes != 0; lanes &= lanes - 1) {
+        const int j = __builtin_ctzll(lanes);
+        for (int g = from; g < now / GroupSteps; ++g) {
+            int n = 0;
+            for (int t = g * GroupSteps; t < (g + 1) * GroupSteps; ++t)
+                n += static_cast<int>(rows.zusatz[t] >> j & 1u);
+            rows.zusatzBefore[g + 1][j] = static_cast<std::uint16_t>(rows.zusatzBefore[g][j] + n);
+        }
+    }
+}
+
+bool recordEvents(Rows& rows, int step, std::uint64_t lanes, int tips, const std::uint8_t* hits, int stride,
+                  const std::uint64_t* zusatzOnTip)
+{
+    for (; lanes != 0; lanes &= lanes - 1) {
+        if (rows.eventCount == rows.eventCapacity)
+            return false;
+        const int j = __builtin_ctzll(lanes);
+        LaneEvent& e = rows.events[rows.eventCount++];
+        e = LaneEvent{static_cast<std::uint16_t>(step), static_cast<std::uint8_t>(j), 0, {}};
+        for (int i = 0; i < tips; ++i)
+            e.hits[i] =
+                static_cast<std::uint8_t>(hits[i * stride + j] | ((zusatzOnTip[i] >> j & 1u) ? ZusatzOnTip : 0));
+    }
+    return true;
+}
+
+} // namespace sweep

@@ -1,0 +1,298 @@
+// The lane sweep in 256-bit registers: 32 lanes, one byte each. Without
+// AVX-512 there are no mask registers, no 64-bit multiply and no byte
+// compares but for equality: masks are bytes of 0 or 0xFF, the 64-bit
+// multiply is made of 32-bit ones, and a value's code is its number - 1.
+#include "LaneSweep.h"
+#include "LottoRandom.h"
+#include "VectorPaths.h"
+
+#if LOTTO_VECTOR_PATHS
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstring>
+
+#define LOTTO_AVX2 __attribute__((target("avx2,popcnt")))
+
+namespace sweep {
+namespace {
+
+constexpr int Lanes = 32;
+
+// floor(x / 49) = x * ceil(2^37 / 49) >> 37, exact for every 31-bit x.
+constexpr std::uint32_t Reciprocal49 = static_cast<std::uint32_t>(((std::uint64_t(1) << 37) + 48) / 49);
+
+int codeOf(int number)
+{
+    return number - 1;
+}
+
+// A row holds a code and above it its draw's tag (see retag).
+
+// Rows t % History and History + t % History both hold step t.
+struct Histories {
+    alignas(32) std::uint8_t row[2 * History][Lanes];
+};
+
+LOTTO_AVX2 inline __m256i load(const void* p)
+{
+    return _mm256_load_si256(static_cast<const __m256i*>(p));
+}
+
+LOTTO_AVX2 inline void store(void* p, __m256i v)
+{
+    _mm256_store_si256(static_cast<__m256i*>(p), v);
+}
+
+// Three rounds of packing make the codes of eight registers of four qwords
+// one register of bytes, in an order of their own: byte p of the result is
+// qword l of register r where order[p] = 4 r + l.
+LOTTO_AVX2 inline __m256i pack(const __m256i (&part)[8])
+{
+    const __m256i a = _mm256_packus_epi32(part[0], part[1]), b = _mm256_packus_epi32(part[2], part[3]);
+    const __m256i c = _mm256_packus_epi32(part[4], part[5]), d = _mm256_packus_epi32(part[6], part[7]);
+    return _mm256_packus_epi16(_mm256_packus_epi32(a, b), _mm256_packus_epi32(c, d));
+}
+
+LOTTO_AVX2 void packOrder(std::uint8_t (&order)[Lanes])
+{
+    __m256i part[8];
+    for (int r = 0; r < 8; ++r)
+        part[r] = _mm256_setr_epi64x(4 * r, 4 * r + 1, 4 * r + 2, 4 * r + 3);
+    store(order, pack(part));
+}
+
+// A tip as a table: byte `low` (in each half) has bit h set when code
+// 16 h + low is on the tip.
+struct TipTable {
+    alignas(32) std::uint8_t member[32] = {};
+    explicit TipTable(std::uint64_t codes = 0)
+    {
+        for (int code = 0; code < 64; ++code)
+            if (codes >> code & 1u)
+                member[code % 16] = member[16 + code % 16] |= static_cast<std::uint8_t>(1u << (code / 16));
+    }
+};
+
+// 0xFF in the lanes whose code is not on the tip.
+LOTTO_AVX2 inline __m256i offTip(const TipTable& tip, __m256i codes, __m256i lowNibble, __m256i powers)
+{
+    const __m256i member = _mm256_shuffle_epi8(load(tip.member), _mm256_and_si256(codes, lowNibble));
+    const __m256i bit = _mm256_shuffle_epi8(powers, _mm256_and_si256(_mm256_srli_epi16(codes, 4), lowNibble));
+    return _mm256_cmpeq_epi8(_mm256_and_si256(member, bit), _mm256_setzero_si256());
+}
+
+// The lanes' state between steps, one byte per lane.
+struct Lanes256 {
+    __m256i offset;    // of the next value in its draw, SuperNext before a Superzahl
+    __m256i remaining; // different numbers the draw still needs before its Zusatzzahl
+    __m256i tag;       // the draw's tag
+    __m256i zusatzBefore;
+};
+
+template <int TipSlots>
+LOTTO_AVX2 bool repair(const Task& task, const std::uint64_t* tipCodes, Rows& rows, Histories& h, int now,
+                       std::uint64_t stalled, Lanes256& lanes, __m256i (&hits)[TipSlots])
+{
+    alignas(32) std::uint8_t offsets[Lanes], remainings[Lanes], tags[Lanes], before[Lanes], laneHits[TipSlots][Lanes];
+    store(offsets, lanes.offset);
+    store(remainings, lanes.remaining);
+    store(tags, lanes.tag);
+    store(before, lanes.zusatzBefore);
+    for (int i = 0; i < TipSlots; ++i)
+        store(laneHits[i], hits[i]);
+    if (!repairLanes(task, tipCodes, rows, &h.row[0][0], Lanes, now, stalled,
+                     LaneBytes{offsets, remainings, &laneHits[0][0], Lanes}))
+        return false;
+    recountRepaired(rows, stalled, now);
+    const std::uint64_t superNext = retag(stalled, offsets, tags, &h.row[0][0], Lanes, now);
+    for (int j = 0; j < Lanes; ++j)
+        if (superNext >> j & 1u)
+            before[j] = 0xFF;
+    lanes.offset = load(offsets);
+    lanes.remaining = load(remainings);
+    lanes.tag = load(tags);
+    lanes.zusatzBefore = load(before);
+    for (int i = 0; i < TipSlots; ++i)
+        hits[i] = load(laneHits[i]);
+    return true;
+}
+
+template <bool OneTip>
+LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
+{
+    __m256i state[8]; // register r, qword l: twice the generator state of the lane at byte p, order[p] = 4 r + l
+    {
+        alignas(32) std::uint8_t order[Lanes];
+        packOrder(order);
+        alignas(32) std::uint64_t lanes[Lanes];
+        const LottoRandom::Jump segment = LottoRandom::jump(Segment);
+        std::uint64_t s = LottoRandom::jump(1)(task.state);
+        for (int p = 0; p < Lanes; ++p, s = segment(s))
+            lanes[order[p]] = 2 * s;
+        for (int r = 0; r < 8; ++r)
+            state[r] = load(lanes + 4 * r);
+    }
+    // S' = A S + 1 with A = lo + 2^32 hi; the doubled state takes + 2.
+    const __m256i lo = _mm256_set1_epi64x(static_cast<long long>(LottoRandom::Multiplier & 0xFFFFFFFFu));
+    const __m256i hi = _mm256_set1_epi64x(static_cast<long long>(LottoRandom::Multiplier >> 32));
+    const __m256i two = _mm256_set1_epi64x(2), reciprocal = _mm256_set1_epi64x(Reciprocal49);
+    const __m256i fortyNine = _mm256_set1_epi64x(49);
+    const __m256i one = _mm256_set1_epi8(1), six = _mm256_set1_epi8(6), tagStep = _mm256_set1_epi8(TagStep);
+    const __m256i lookback = _mm256_set1_epi8(Lookback), stallFrom = _mm256_set1_epi8(Lookback + 1);
+    const __m256i lowNibble = _mm256_set1_epi8(0x0F);
+    const __m256i powers = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0, //
+                                            1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m256i belowThreshold = _mm256_set1_epi8(static_cast<char>(task.threshold - 1));
+    const __m256i superNext = _mm256_set1_epi8(-1), flag = _mm256_set1_epi8(static_cast<char>(ZusatzOnTip));
+
+    constexpr int TipSlots = OneTip ? 1 : MaxTips;
+    const int tips = OneTip ? 1 : task.tipCount;
+    std::uint64_t tipCodes[MaxTips];
+    TipTable tip[TipSlots];
+    __m256i hits[TipSlots];
+    for (int i = 0; i < MaxTips; ++i)
+        tipCodes[i] = codesOf(task.tipNumbers[i], codeOf);
+    for (int i = 0; i < TipSlots; ++i) {
+        tip[i] = TipTable(i < tips ? tipCodes[i] : 0);
+        hits[i] = _mm256_setzero_si256();
+    }
+    Lanes256 lanes{_mm256_setzero_si256(), six, _mm256_setzero_si256(), _mm256_setzero_si256()};
+    __m256i groupCount = _mm256_setzero_si256();
+    int eventSteps = 0;
+    std::uint32_t rowEvents = 0;
+
+    std::memset(rows.zusatzBefore[0], 0, sizeof rows.zusatzBefore[0]);
+    Histories h;
+    std::memset(h.row, 0xFF, sizeof h.row); // a tag no draw has at first: before the block nothing repeats
+
+    for (int c = 0; c < Steps; c += 16) {
+        if (c % 1024 == 0 && task.halt && task.halt->load(std::memory_order_relaxed))
+            return Status::Halted;
+        std::uint8_t(*const ring)[Lanes] = h.row + History + c % History;
+#pragma GCC unroll 16
+        for (int u = 0; u < 16; ++u) {
+            const int t = c + u;
+            std::uint8_t(*row)[Lanes] = ring;
+            asm("" : "+r"(row));
+            __m256i part[8];
+#pragma GCC unroll 8
+            for (int r = 0; r < 8; ++r) {
+                const __m256i x = _mm256_srli_epi64(state[r], 33);
+                const __m256i quotient = _mm256_srli_epi64(_mm256_mul_epu32(x, reciprocal), 37);
+                part[r] = _mm256_sub_epi64(x, _mm256_mul_epu32(quotient, fortyNine));
+                const __m256i cross = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(state[r], 32), lo),
+                                                       _mm256_mul_epu32(state[r], hi));
+                state[r] = _mm256_add_epi64(_mm256_add_epi64(_mm256_mul_epu32(state[r], lo), two),
+                                            _mm256_slli_epi64(cross, 32));
+            }
+            const __m256i codes = pack(part);
+            const __m256i tagged = _mm256_or_si256(codes, lanes.tag);
+
+            // New to its draw when no value of the last Lookback equals it
+            // with its tag and the draw has not gone further in than that.
+            __m256i repeat = _mm256_cmpeq_epi8(tagged, load(row[u - 1]));
+#pragma GCC unroll 9
+            for (int d = 2; d <= Lookback; ++d)
+                repeat = _mm256_or_si256(repeat, _mm256_cmpeq_epi8(tagged, load(row[u - d])));
+            store(row[u], tagged);
+            store(row[u - History], tagged);
+            const __m256i open = _mm256_cmpeq_epi8(_mm256_subs_epu8(lanes.offset, lookback), _mm256_setzero_si256());
+            const __m256i fresh = _mm256_andnot_si256(repeat, open);
+
+            // The seventh new value is the Zusatzzahl; after the Superzahl
+            // the next draw takes the next tag.
+            const __m256i zusatz = _mm256_and_si256(fresh, _mm256_cmpeq_epi8(lanes.remaining, _mm256_setzero_si256()));
+            const __m256i number = _mm256_andnot_si256(zusatz, fresh);
+            lanes.remaining = _mm256_add_epi8(_mm256_add_epi8(lanes.remaining, number), _mm256_and_si256(zusatz, six));
+            lanes.offset = _mm256_or_si256(_mm256_add_epi8(lanes.offset, one), zusatz);
+            lanes.tag = _mm256_add_epi8(lanes.tag, _mm256_and_si256(lanes.zusatzBefore, tagStep));
+            lanes.zusatzBefore = zusatz;
+            groupCount = _mm256_sub_epi8(groupCount, zusatz);
+            rows.zusatz[t] = static_cast<std::uint32_t>(_mm256_movemask_epi8(zusatz));
+
+            if (OneTip) {
+                const __m256i off = offTip(tip[0], codes, lowNibble, powers);
+                hits[0] = _mm256_sub_epi8(hits[0], _mm256_andnot_si256(off, number));
+                const std::uint64_t events = static_cast<std::uint32_t>(
+                    _mm256_movemask_epi8(_mm256_and_si256(zusatz, _mm256_cmpgt_epi8(hits[0], belowThreshold))));
+                rows.eventLanes[t] = events;
+                rows.eventSteps[eventSteps] = static_cast<std::uint16_t>(t);
+                eventSteps += events != 0;
+                rowEvents += static_cast<std::uint32_t>(__builtin_popcountll(events));
+                // Bit 7: this value is on the tip, read where it is the Zusatzzahl.
+                store(rows.laneHits[t], _mm256_or_si256(_mm256_slli_epi16(hits[0], 3), _mm256_andnot_si256(off, flag)));
+                hits[0] = _mm256_andnot_si256(zusatz, hits[0]);
+            } else {
+                std::uint64_t zusatzOnTip[TipSlots];
+                __m256i events = _mm256_setzero_si256();
+                for (int i = 0; i < tips; ++i) {
+                    const __m256i off = offTip(tip[i], codes, lowNibble, powers);
+                    hits[i] = _mm256_sub_epi8(hits[i], _mm256_andnot_si256(off, number));
+                    events = _mm256_or_si256(events, _mm256_cmpgt_epi8(hits[i], belowThreshold));
+                    zusatzOnTip[i] = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_andnot_si256(off, zusatz)));
+                }
+                const std::uint64_t eventLanes =
+                    static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(zusatz, events)));
+                if (eventLanes) {
+                    alignas(32) std::uint8_t laneHits[TipSlots][Lanes];
+                    for (int i = 0; i < tips; ++i)
+                        store(laneHits[i], hits[i]);
+                    if (!recordEvents(rows, t, eventLanes, tips, &laneHits[0][0], Lanes, zusatzOnTip))
+                        return Status::Overflow;
+                }
+                for (int i = 0; i < tips; ++i)
+                    hits[i] = _mm256_andnot_si256(zusatz, hits[i]);
+            }
+        }
+        // The Zusatzzahlen before the next group.
+        static_assert(GroupSteps == 16);
+        const int g = c / GroupSteps;
+        for (int half = 0; half < 2; ++half) {
+            const __m128i counts =
+                half == 0 ? _mm256_castsi256_si128(groupCount) : _mm256_extracti128_si256(groupCount, 1);
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(&rows.zusatzBefore[g + 1][16 * half]),
+                _mm256_add_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(&rows.zusatzBefore[g][16 * half])),
+                                 _mm256_cvtepu8_epi16(counts)));
+        }
+        groupCount = _mm256_setzero_si256();
+
+        // A lane stalls on a draw that needs more than Lookback values; it
+        // waits at most 16 steps here before its repair, the last at the
+        // block's end.
+        const std::uint64_t stalled = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+            _mm256_andnot_si256(_mm256_cmpeq_epi8(lanes.offset, superNext),
+                                _mm256_cmpeq_epi8(_mm256_max_epu8(lanes.offset, stallFrom), lanes.offset))));
+        if (stalled && !repair(task, tipCodes, rows, h, c + 16, stalled, lanes, hits))
+            return Status::Overflow;
+    }
+    rows.eventStepCount = eventSteps;
+    rows.rowEventCount = rowEvents;
+    return Status::Done;
+}
+
+Status run(const Task& task, Rows& rows)
+{
+    return task.tipCount == 1 ? sweep<true>(task, rows) : sweep<false>(task, rows);
+}
+
+} // namespace
+
+Kernel avx2Kernel()
+{
+    return &run;
+}
+
+} // namespace sweep
+
+#else
+
+namespace sweep {
+Kernel avx2Kernel()
+{
+    return nullptr;
+}
+} // namespace sweep
+
+#endif

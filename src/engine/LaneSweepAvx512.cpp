@@ -1,0 +1,354 @@
+// The lane sweep in 512-bit registers: 64 lanes, one byte each.
+#include "LaneSweep.h"
+#include "LottoRandom.h"
+#include "VectorPaths.h"
+
+#if LOTTO_VECTOR_PATHS
+#include <immintrin.h>
+
+// GCC 12 takes the deliberately undefined source of some intrinsics for an
+// uninitialised variable.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+#include <algorithm>
+#include <cstring>
+
+#define LOTTO_AVX512                                                                                                   \
+    __attribute__((target("avx512f,avx512dq,avx512bw,avx512vl,avx512ifma,avx512vbmi,avx512bitalg,popcnt")))
+#define LOTTO_AVX512_INLINE __attribute__((always_inline)) LOTTO_AVX512
+
+namespace sweep {
+namespace {
+
+constexpr int Lanes = 64;
+
+struct alignas(64) Constants {
+    // Multishift controls: byte 8l + q takes bits 46..53 of qword l, the
+    // code, in register q's control and a zero byte (bits 56..63) elsewhere.
+    std::uint8_t place[8][64];
+    std::uint8_t stalled[64]; // a draw this far in compares no more: it waits for its repair
+};
+
+// The low 12 bits of the doubled state repeat after 2^11 steps.
+constexpr int CarryPeriod = 2048;
+static_assert(Segment % CarryPeriod == 0);
+
+// x mod 49 as the top six bits of the fraction x * ceil(2^52 / 49) mod 2^52:
+// exact for every 31-bit x, and those six bits are codeOf(x % 49 + 1).
+constexpr std::uint64_t Reciprocal49 = ((std::uint64_t(1) << 52) + 48) / 49;
+
+constexpr Constants makeConstants()
+{
+    Constants c{};
+    for (int q = 0; q < 8; ++q)
+        for (int i = 0; i < 64; ++i)
+            c.place[q][i] = i % 8 == q ? 46 : 56;
+    for (int i = 0; i < 64; ++i) {
+        c.stalled[i] = Lookback + 1;
+    }
+    return c;
+}
+constexpr Constants constants = makeConstants();
+
+LOTTO_AVX512_INLINE inline __m512i constant(const void* p)
+{
+    return _mm512_load_si512(p);
+}
+
+// Number n is code (n - 1) * 64 / 49: what the fraction above gives.
+int codeOf(int number)
+{
+    return (number - 1) * 64 / 49;
+}
+
+// A row holds a code in the low six bits of each lane's byte and, above it,
+// its draw's tag (see retag). Rows t % History and History + t % History both
+// hold step t, so that the last Lookback rows are at fixed distances from a
+// pointer.
+struct Histories {
+    alignas(64) std::uint8_t row[2 * History][Lanes];
+};
+
+// The lanes' state between steps, one byte per lane.
+struct Lanes512 {
+    // The offset of the next value in its draw, SuperNext before a Superzahl.
+    __m512i offset;
+    // The different numbers the draw still needs before its Zusatzzahl; with
+    // one tip, + 8 per right number.
+    __m512i remaining;
+    __m512i tag; // the draw's tag
+    __mmask64 zusatzBefore = 0;
+};
+
+// Hands the stalled lanes to repairLanes and takes their state back. The
+// repaired lanes' draws get a new tag, and the values they drew so far too.
+template <int TipSlots>
+LOTTO_AVX512 bool repairIn(const Task& task, const std::uint64_t* tipCodes, Rows& rows, Histories& h, int now,
+                           std::uint64_t stalled, Lanes512& lanes, __m512i (&hits)[TipSlots]);
+
+// The lanes' state goes to the repair as copies, so that the compiler can
+// keep the originals in registers.
+template <int TipSlots>
+LOTTO_AVX512_INLINE inline bool repair(const Task& task, const std::uint64_t* tipCodes, Rows& rows, Histories& h,
+                                       int now, std::uint64_t stalled, Lanes512& lanes, __m512i (&hits)[TipSlots])
+{
+    Lanes512 l = lanes;
+    __m512i x[TipSlots];
+    for (int i = 0; i < TipSlots; ++i)
+        x[i] = hits[i];
+    const __m512i seven = _mm512_set1_epi8(7);
+    if (TipSlots == 1) {
+        // One tip's right numbers ride in `remaining`.
+        x[0] = _mm512_and_si512(_mm512_srli_epi16(l.remaining, 3), seven);
+        l.remaining = _mm512_and_si512(l.remaining, seven);
+    }
+    const bool ok = repairIn(task, tipCodes, rows, h, now, stalled, l, x);
+    recountRepaired(rows, stalled, now);
+    if (TipSlots == 1)
+        l.remaining = _mm512_or_si512(l.remaining, _mm512_slli_epi16(x[0], 3));
+    lanes = l;
+    for (int i = 0; i < TipSlots; ++i)
+        hits[i] = x[i];
+    return ok;
+}
+
+template <int TipSlots>
+[[gnu::noinline]] LOTTO_AVX512 bool repairIn(const Task& task, const std::uint64_t* tipCodes, Rows& rows, Histories& h,
+                                             int now, std::uint64_t stalled, Lanes512& lanes, __m512i (&hits)[TipSlots])
+{
+    alignas(64) std::uint8_t offsets[Lanes], remainings[Lanes], tags[Lanes], laneHits[TipSlots][Lanes];
+    _mm512_store_si512(offsets, lanes.offset);
+    _mm512_store_si512(remainings, lanes.remaining);
+    _mm512_store_si512(tags, lanes.tag);
+    for (int i = 0; i < TipSlots; ++i)
+        _mm512_store_si512(laneHits[i], hits[i]);
+    if (!repairLanes(task, tipCodes, rows, &h.row[0][0], Lanes, now, stalled,
+                     LaneBytes{offsets, remainings, &laneHits[0][0], Lanes}))
+        return false;
+    // The Superzahl still takes the old tag.
+    const std::uint64_t superNext = retag(stalled, offsets, tags, &h.row[0][0], Lanes, now);
+    lanes.offset = _mm512_load_si512(offsets);
+    lanes.remaining = _mm512_load_si512(remainings);
+    lanes.tag = _mm512_load_si512(tags);
+    lanes.zusatzBefore = _kor_mask64(lanes.zusatzBefore, _cvtu64_mask64(superNext));
+    for (int i = 0; i < TipSlots; ++i)
+        hits[i] = _mm512_load_si512(laneHits[i]);
+    return true;
+}
+
+template <bool OneTip>
+LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
+{
+    // The tables stay in memory, as operands: in registers they would crowd
+    // out the lanes' state, and the compiler would rebuild byte constants
+    // from general registers on the shuffle port.
+    const Constants* k = &constants;
+    asm("" : "+r"(k));
+
+    // Register q, qword l: lane 8l + q's state T = 2 S, the state of the
+    // value it takes next, without its low 12 bits: high = T >> 12, kept
+    // modulo 2^52 by the 52-bit multiplies. The low 12 bits step on their
+    // own, T' mod 2^12 = (A T + 2) mod 2^12, and since the lanes start
+    // multiples of 2^11 values apart they are the same in every lane. So a
+    // step is T_high' = A T_high + carry, carry = (A T_low + 2) >> 12 a
+    // number per step for all lanes, and the value, bits 33..63 of T, is
+    // bits 21..51 of T_high: the high half of T_high * 2^31.
+    __m512i h0, h1, h2, h3, h4, h5, h6, h7; // registers 0..7
+    alignas(64) std::uint64_t carries[CarryPeriod];
+    {
+        alignas(64) std::uint64_t lanes[Lanes];
+        const LottoRandom::Jump segment = LottoRandom::jump(Segment);
+        std::uint64_t s = LottoRandom::jump(1)(task.state);
+        std::uint64_t low = (2 * s) & 4095u;
+        for (int j = 0; j < Lanes; ++j, s = segment(s))
+            lanes[(j % 8) * 8 + j / 8] = (2 * s) >> 12;
+        h0 = _mm512_load_si512(lanes);
+        h1 = _mm512_load_si512(lanes + 8);
+        h2 = _mm512_load_si512(lanes + 16);
+        h3 = _mm512_load_si512(lanes + 24);
+        h4 = _mm512_load_si512(lanes + 32);
+        h5 = _mm512_load_si512(lanes + 40);
+        h6 = _mm512_load_si512(lanes + 48);
+        h7 = _mm512_load_si512(lanes + 56);
+        for (std::uint64_t& carry : carries) {
+            const std::uint64_t next = LottoRandom::Multiplier * low + 2;
+            carry = next >> 12;
+            low = next & 4095u;
+        }
+    }
+    const __m512i one = _mm512_set1_epi8(1), six = _mm512_set1_epi8(6), seven = _mm512_set1_epi8(7);
+    const __m512i eight = _mm512_set1_epi8(8), superNext = _mm512_set1_epi8(-1);
+    const __m512i tagStep = _mm512_set1_epi8(static_cast<char>(TagStep));
+    const __m512i flag = _mm512_set1_epi8(static_cast<char>(ZusatzOnTip));
+    // With one tip, 8 per right number.
+    const __m512i belowThreshold =
+        _mm512_set1_epi8(static_cast<char>(OneTip ? 8 * task.threshold - 1 : task.threshold - 1));
+    const __m512i multiplier = _mm512_set1_epi64(static_cast<long long>(LottoRandom::Multiplier));
+    const __m512i valueShift = _mm512_set1_epi64(std::int64_t(1) << 31);
+    const __m512i reciprocal = _mm512_set1_epi64(static_cast<long long>(Reciprocal49));
+
+    constexpr int TipSlots = OneTip ? 1 : MaxTips;
+    const int tips = OneTip ? 1 : task.tipCount;
+    std::uint64_t tipCodes[MaxTips];
+    alignas(64) std::uint64_t tipSet[TipSlots][8];
+    __m512i hits[TipSlots];
+    for (int i = 0; i < MaxTips; ++i)
+        tipCodes[i] = codesOf(task.tipNumbers[i], codeOf);
+    for (int i = 0; i < TipSlots; ++i) {
+        for (std::uint64_t& q : tipSet[i])
+            q = i < tips ? tipCodes[i] : 0;
+        hits[i] = _mm512_setzero_si512();
+    }
+    Lanes512 lanes{_mm512_setzero_si512(), six, _mm512_setzero_si512()};
+    __m512i groupCount = _mm512_setzero_si512();
+    int eventSteps = 0;
+    std::uint32_t rowEvents = 0;
+
+    std::memset(rows.zusatzBefore[0], 0, sizeof rows.zusatzBefore[0]);
+    Histories h;
+    std::memset(h.row, 0xFF, sizeof h.row); // a tag no draw has at first: before the block nothing repeats
+
+    for (int c = 0; c < Steps; c += 16) {
+        if (c % 1024 == 0 && task.halt && task.halt->load(std::memory_order_relaxed))
+            return Status::Halted;
+        std::uint8_t(*const ring)[Lanes] = h.row + History + c % History;
+#pragma GCC unroll 16
+        for (int u = 0; u < 16; ++u) {
+            const int t = c + u;
+            // The rows are loaded anew each step: kept in registers they
+            // would crowd out the lanes' state.
+            std::uint8_t(*row)[Lanes] = ring;
+            asm("" : "+r"(row));
+            const __m512i carry = _mm512_set1_epi64(static_cast<long long>(carries[t % CarryPeriod]));
+            // A value's code, placed at its lane's byte; the register steps on.
+            const auto code = [&](__m512i& high, const std::uint8_t* place) LOTTO_AVX512_INLINE {
+                const __m512i x = _mm512_madd52hi_epu64(_mm512_setzero_si512(), high, valueShift);
+                high = _mm512_madd52lo_epu64(carry, high, multiplier);
+                return _mm512_multishift_epi64_epi8(constant(place),
+                                                    _mm512_madd52lo_epu64(_mm512_setzero_si512(), x, reciprocal));
+            };
+            __m512i codes =
+                _mm512_ternarylogic_epi64(code(h0, k->place[0]), code(h1, k->place[1]), code(h2, k->place[2]), 0xFE);
+            codes = _mm512_ternarylogic_epi64(codes, code(h3, k->place[3]), code(h4, k->place[4]), 0xFE);
+            codes = _mm512_ternarylogic_epi64(codes, code(h5, k->place[5]), code(h6, k->place[6]), 0xFE);
+            codes = _mm512_ternarylogic_epi64(codes, code(h7, k->place[7]), lanes.tag, 0xFE);
+
+            // A value is new to its draw when no value of the last Lookback
+            // equals it with its tag, and the draw has not gone further in
+            // than that (else it stalls until its repair). Two chains of
+            // compares, for a shorter wait.
+            __mmask64 near = _mm512_cmpneq_epi8_mask(codes, _mm512_load_si512(row[u - 1]));
+            __mmask64 far = _mm512_mask_cmpneq_epi8_mask(_mm512_cmplt_epu8_mask(lanes.offset, constant(k->stalled)),
+                                                         codes, _mm512_load_si512(row[u - Lookback / 2 - 1]));
+#pragma GCC unroll 4
+            for (int d = 2; d <= Lookback / 2; ++d)
+                near = _mm512_mask_cmpneq_epi8_mask(near, codes, _mm512_load_si512(row[u - d]));
+#pragma GCC unroll 6
+            for (int d = Lookback / 2 + 2; d <= Lookback; ++d)
+                far = _mm512_mask_cmpneq_epi8_mask(far, codes, _mm512_load_si512(row[u - d]));
+            _mm512_store_si512(row[u], codes);
+            _mm512_store_si512(row[u - History], codes);
+
+            // The seventh new value is the Zusatzzahl; after the Superzahl
+            // the next draw takes the next tag.
+            const __mmask64 fresh = _kand_mask64(near, far);
+            const __mmask64 zusatz = _mm512_mask_testn_epi8_mask(fresh, lanes.remaining, seven);
+            const __mmask64 number = _kandn_mask64(zusatz, fresh);
+            lanes.remaining = _mm512_mask_sub_epi8(lanes.remaining, number, lanes.remaining, one);
+            lanes.offset = _mm512_mask_mov_epi8(_mm512_add_epi8(lanes.offset, one), zusatz, superNext);
+            lanes.tag = _mm512_mask_add_epi8(lanes.tag, lanes.zusatzBefore, lanes.tag, tagStep);
+            lanes.zusatzBefore = zusatz;
+            groupCount = _mm512_mask_add_epi8(groupCount, zusatz, groupCount, one);
+            rows.zusatz[t] = _cvtmask64_u64(zusatz);
+
+            if (OneTip) {
+                // About every seventh step ends some lane's draw with an
+                // event, at random: a row costs less than a guessed branch.
+                // The right numbers count in eights in `remaining`, which a
+                // Zusatzzahl leaves at 8 times them.
+                const __mmask64 onTip = _mm512_bitshuffle_epi64_mask(constant(tipSet[0]), codes);
+                lanes.remaining =
+                    _mm512_mask_add_epi8(lanes.remaining, _kand_mask64(number, onTip), lanes.remaining, eight);
+                const std::uint64_t events =
+                    _cvtmask64_u64(_mm512_mask_cmpgt_epu8_mask(zusatz, lanes.remaining, belowThreshold));
+                rows.eventLanes[t] = events;
+                rows.eventSteps[eventSteps] = static_cast<std::uint16_t>(t);
+                eventSteps += events != 0;
+                rowEvents += static_cast<std::uint32_t>(__builtin_popcountll(events));
+                // Bit 7: this value is on the tip, read where it is the Zusatzzahl.
+                _mm512_store_si512(rows.laneHits[t],
+                                   _mm512_mask_add_epi8(lanes.remaining, onTip, lanes.remaining, flag));
+                lanes.remaining = _mm512_mask_mov_epi8(lanes.remaining, zusatz, six);
+            } else {
+                __mmask64 onTip[TipSlots];
+                __mmask64 events = 0;
+                for (int i = 0; i < tips; ++i) {
+                    onTip[i] = _mm512_bitshuffle_epi64_mask(constant(tipSet[i]), codes);
+                    hits[i] = _mm512_mask_add_epi8(hits[i], _kand_mask64(number, onTip[i]), hits[i], one);
+                    events = _kor_mask64(events, _mm512_mask_cmpgt_epu8_mask(zusatz, hits[i], belowThreshold));
+                }
+                if (events) {
+                    alignas(64) std::uint8_t laneHits[TipSlots][Lanes];
+                    std::uint64_t zusatzOnTip[TipSlots];
+                    for (int i = 0; i < tips; ++i) {
+                        _mm512_store_si512(laneHits[i], hits[i]);
+                        zusatzOnTip[i] = _cvtmask64_u64(_kand_mask64(zusatz, onTip[i]));
+                    }
+                    if (!recordEvents(rows, t, _cvtmask64_u64(events), tips, &laneHits[0][0], Lanes, zusatzOnTip))
+                        return Status::Overflow;
+                }
+                for (int i = 0; i < tips; ++i)
+                    hits[i] = _mm512_mask_mov_epi8(hits[i], zusatz, _mm512_setzero_si512());
+                lanes.remaining = _mm512_mask_mov_epi8(lanes.remaining, zusatz, six);
+            }
+        }
+        // The Zusatzzahlen before the next group.
+        static_assert(GroupSteps == 16);
+        const int g = c / GroupSteps;
+        _mm512_storeu_si512(&rows.zusatzBefore[g + 1][0],
+                            _mm512_add_epi16(_mm512_loadu_si512(&rows.zusatzBefore[g][0]),
+                                             _mm512_cvtepu8_epi16(_mm512_castsi512_si256(groupCount))));
+        _mm512_storeu_si512(&rows.zusatzBefore[g + 1][32],
+                            _mm512_add_epi16(_mm512_loadu_si512(&rows.zusatzBefore[g][32]),
+                                             _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(groupCount, 1))));
+        groupCount = _mm512_setzero_si512();
+
+        // A lane stalls on a draw that needs more than Lookback values; it
+        // waits at most 16 steps here before its repair, the last at the
+        // block's end.
+        const __mmask64 stalled = _kand_mask64(_mm512_cmpge_epu8_mask(lanes.offset, constant(k->stalled)),
+                                               _mm512_cmpneq_epi8_mask(lanes.offset, superNext));
+        if (stalled && !repair(task, tipCodes, rows, h, c + 16, _cvtmask64_u64(stalled), lanes, hits))
+            return Status::Overflow;
+    }
+    rows.eventStepCount = eventSteps;
+    rows.rowEventCount = rowEvents;
+    return Status::Done;
+}
+
+Status run(const Task& task, Rows& rows)
+{
+    return task.tipCount == 1 ? sweep<true>(task, rows) : sweep<false>(task, rows);
+}
+
+} // namespace
+
+Kernel avx512Kernel()
+{
+    return &run;
+}
+
+} // namespace sweep
+
+#else
+
+namespace sweep {
+Kernel avx512Kernel()
+{
+    return nullptr;
+}
+} // namespace sweep
+
+#endif
