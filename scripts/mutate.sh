@@ -27,8 +27,22 @@ fault engine-odd-class-not-in-even-slot src/engine/LottoEngine.cpp \
   'if (k % 2 == 1)' 'if (k % 2 == 2)'
 fault engine-zusatz-may-repeat-a-number src/engine/LottoEngine.cpp \
   '} while (Gezogen[ZusatzZahl] != 0);' '} while (false);'
-fault engine-fast-number-1-to-48 src/engine/LottoEngineFast.cpp \
-  'return std::uint64_t(1) << (valueOf(twiceState) % 49u);' 'return std::uint64_t(1) << (valueOf(twiceState) % 48u);'
+fault engine-fast-odd-class-not-in-even-slot src/engine/LottoEngineFast.cpp \
+  'Treffer[odd + 1] += tally.perClass[odd] + tally.perClass[odd + 1];' 'Treffer[odd + 1] += tally.perClass[odd + 1];'
+fault engine-fast-refresh-counted-from-the-call src/engine/LottoEngineFast.cpp \
+  'std::min(RefreshInterval - Ziehungen % RefreshInterval,' 'std::min(RefreshInterval,'
+# The engine's paths: a repeat among the first seven values, the look-back of
+# the vector sweeps, the classes the blocks mark, the lanes joined late.
+fault portable-second-repeat-missed src/engine/DrawStreamPortable.cpp \
+  'unsigned(repeats7 > 1);' 'unsigned(repeats7 > 2);'
+fault avx512-looks-back-ten src/engine/LaneSweepAvx512.cpp \
+  'for (int d = Lookback / 2 + 2; d <= Lookback; ++d)' 'for (int d = Lookback / 2 + 2; d < Lookback; ++d)'
+fault avx2-looks-back-ten src/engine/LaneSweepAvx2.cpp \
+  'for (int d = 2; d <= Lookback; ++d)' 'for (int d = 2; d < Lookback; ++d)'
+fault block-current-rules-miss-class-9 src/engine/DrawBlock.cpp \
+  'request.rules == Rules::Classic ? 3 : 2;' 'request.rules == Rules::Classic ? 3 : 3;'
+fault block-lanes-that-never-meet-trusted src/engine/DrawBlock.cpp \
+  'if ((waiting >> j & 1u) && !walkOn(j))' 'if (false)'
 fault sort-right-part-unsorted src/engine/ZahlenSortieren.cpp \
   'ZahlenSortieren(values, i, last);' ''
 fault autotip-may-repeat-a-number src/engine/TipZiehen.cpp \

@@ -301,7 +301,8 @@ private slots:
             }
             qInfo("figure: this processor lacks the %s path; lotto-sim must refuse it", qPrintable(name));
             QCOMPARE(ran.exitCode, 2);
-            QVERIFY2(ran.err.startsWith("lotto-sim: LOTTO_ENGINE=" + name.toUtf8() + ": this processor lacks "), ran.err);
+            QVERIFY2(ran.err.startsWith("lotto-sim: LOTTO_ENGINE=" + name.toUtf8() + ": this processor lacks "),
+                     ran.err);
         }
     }
 
