@@ -113,21 +113,25 @@ goal_engine_memory() {
 
 # Two threads of one lotto-sim against two lotto-sim processes of one thread
 # each, started together: the threads should lose nothing to each other.
+# Both are timed alike, from the start until the last one is done, because
+# one process that ends early leaves the other the whole core.
 goal_threads() {
-  local draws=150000000 threads=0 processes=0 rate a b
-  sim_rate() { sed -E 's/.*"draws_per_second":([0-9.]+).*/\1/'; }
+  local draws=500000000 threads=0 processes=0 start
+  now() { date +%s%N; }
+  rate_since() { awk -v d="$((2 * draws))" -v t0="$1" -v t1="$(now)" 'BEGIN { print d / ((t1 - t0) / 1e9) }'; }
+  best() { awk -v a="$1" -v b="$2" 'BEGIN { print (b > a) ? b : a }'; }
   for _ in 1 2 3; do
-    rate=$(build/src/lotto-sim --seed 1 --draws $((2 * draws)) --threads 2 --json | sim_rate)
-    threads=$(awk -v a="$threads" -v b="$rate" 'BEGIN { print (b > a) ? b : a }')
-    build/src/lotto-sim --seed 1 --draws $draws --threads 1 --json >"$tmp/one.json" &
-    build/src/lotto-sim --seed 2 --draws $draws --threads 1 --json >"$tmp/two.json" &
+    start=$(now)
+    build/src/lotto-sim --seed 1 --draws $((2 * draws)) --threads 2 --json >/dev/null
+    threads=$(best "$threads" "$(rate_since "$start")")
+    start=$(now)
+    build/src/lotto-sim --seed 1 --draws $draws --threads 1 --json >/dev/null &
+    build/src/lotto-sim --seed 2 --draws $draws --threads 1 --json >/dev/null &
     wait
-    a=$(sim_rate <"$tmp/one.json")
-    b=$(sim_rate <"$tmp/two.json")
-    processes=$(awk -v a="$processes" -v b="$(awk -v x="$a" -v y="$b" 'BEGIN { print x + y }')" 'BEGIN { print (b > a) ? b : a }')
+    processes=$(best "$processes" "$(rate_since "$start")")
   done
   report "threads: lotto-sim 2 threads vs 2 processes" "$(ratio "$threads" "$processes")" ">= 0.95" \
-    "$(at_least "$(ratio "$threads" "$processes")" 0.95)" "($(millions "$threads") vs $(millions "$processes") draws/s, $(nproc) cores)"
+    "$(at_least "$(ratio "$threads" "$processes")" 0.95)" "($(millions "$threads") vs $(millions "$processes") draws/s, $(nproc) cores, start to last end)"
 }
 
 # The window program's figures, measured once for the goals that read them.

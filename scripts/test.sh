@@ -3,7 +3,7 @@
 # build, the whole suite under AddressSanitizer with UndefinedBehaviorSanitizer,
 # the worker's tests under ThreadSanitizer, a short run of each fuzzer, and the Debian package
 # built and checked. Ends with the figures the tests report (presses and
-# closes survived, close times) and the time it all took.
+# closes survived, close times), what the tests skipped and the time it all took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$SECONDS
@@ -48,5 +48,8 @@ for build in build build-asan build-tsan; do
   echo "-- $build"
   grep -h 'figure:' "$build/Testing/Temporary/LastTest.log" | sed -e 's/^QINFO *: //' -e 's/ figure:/:/' || true
 done
+# What a test could not check here, such as an engine path this processor lacks.
+echo "== skipped"
+grep -h '^SKIP *:' build/Testing/Temporary/LastTest.log | sort -u || echo "nothing"
 elapsed=$((SECONDS - start))
 echo "== all passed in $((elapsed / 60)) min $((elapsed % 60)) s"
