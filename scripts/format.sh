@@ -4,7 +4,9 @@
 # those that are not; --fix formats them in place.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
+# The source folders, not git's list: a copy without git is checked too.
+mapfile -t files < <(find src platform tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) | sort)
+[[ ${#files[@]} -gt 0 ]] || { echo "format: no C++ files found" >&2; exit 1; }
 if [[ ${1:-} == --fix ]]; then
   clang-format -i "${files[@]}"
   exit 0
