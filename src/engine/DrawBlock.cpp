@@ -65,14 +65,6 @@ const Jumps& jumps()
     return table;
 }
 
-int countLane(const std::uint64_t* rows, int from, int to, int lane)
-{
-    int n = 0;
-    for (int t = from; t < to; ++t)
-        n += static_cast<int>(rows[t] >> lane & 1u);
-    return n;
-}
-
 } // namespace
 
 DrawBlock::DrawBlock(sweep::Kernel kernel, int lanes)
@@ -115,7 +107,7 @@ bool DrawBlock::sameRequest(const StreamRequest& request) const
 int DrawBlock::zusatzBefore(int lane, int step) const
 {
     const int group = step / GroupSteps;
-    return rows_->zusatzBefore[group][lane] + countLane(rows_->zusatz, group * GroupSteps, step, lane);
+    return rows_->zusatzBefore[group][lane] + zusatzCount(*rows_, lane, group * GroupSteps, step);
 }
 
 int DrawBlock::nthZusatz(int lane, int n) const
@@ -258,8 +250,8 @@ struct ClassicTable {
     constexpr ClassicTable()
     {
         for (int right = 3; right <= 5; ++right) {
-            klasse[right] = static_cast<std::uint8_t>(2 * (6 - right) + 2);
-            klasse[right | ZusatzOnTip] = static_cast<std::uint8_t>(2 * (6 - right) + 1);
+            klasse[right] = static_cast<std::uint8_t>(klasseOf(Rules::Classic, right, false, false));
+            klasse[right | ZusatzOnTip] = static_cast<std::uint8_t>(klasseOf(Rules::Classic, right, true, false));
         }
         klasse[6] = klasse[6 | ZusatzOnTip] = NeedsSuper;
     }
@@ -278,13 +270,8 @@ void DrawBlock::mark(int lane, int step, const std::uint8_t* hits, int stride)
         const std::uint8_t h = hits[i * stride];
         int k = rules_ == Rules::Classic ? classicTable.klasse[h] : NeedsSuper;
         if (k == NeedsSuper) [[unlikely]] {
-            const int right = h & ~ZusatzOnTip;
             const int superZahl = LottoRandom::valueOf(stateAt(std::uint64_t(lane) * Segment + step + 2)) % 10;
-            const bool superZahlRight = superZahl == tips_[i].superZahl;
-            if (rules_ == Rules::Classic)
-                k = superZahlRight ? 1 : 2;
-            else
-                k = right < 2 ? 0 : right == 2 ? (superZahlRight ? 9 : 0) : 2 * (6 - right) + (superZahlRight ? 1 : 2);
+            k = klasseOf(rules_, h & ~ZusatzOnTip, (h & ZusatzOnTip) != 0, superZahl == tips_[i].superZahl);
         }
         m.klasse[i] = static_cast<std::uint8_t>(k);
         classes |= 1u << k;

@@ -9,21 +9,8 @@
 
 std::int32_t classify(Rules rules, const StreamTip& tip, const StreamDraw& draw)
 {
-    const int right = std::popcount(tip.numbers & draw.numbers);
-    if (rules == Rules::Classic) {
-        if (right == 6)
-            return tip.superZahl == draw.superZahl ? 1 : 2;
-        if (right < 3)
-            return 0;
-        const bool zusatz = (tip.numbers >> (draw.zusatzZahl - 1) & 1u) != 0;
-        return 2 * (6 - right) + (zusatz ? 1 : 2);
-    }
-    if (right < 2)
-        return 0;
-    const bool superZahl = tip.superZahl == draw.superZahl;
-    if (right == 2)
-        return superZahl ? 9 : 0;
-    return 2 * (6 - right) + (superZahl ? 1 : 2);
+    return klasseOf(rules, std::popcount(tip.numbers & draw.numbers), (tip.numbers >> (draw.zusatzZahl - 1) & 1u) != 0,
+                    tip.superZahl == draw.superZahl);
 }
 
 StreamResult drawStreamStepByStep(LottoRandom& random, const StreamRequest& request, TipTally* tallies,

@@ -39,6 +39,12 @@ struct StreamTip {
 // perClass[0] the draws without a prize.
 struct TipTally {
     std::uint64_t perClass[10] = {};
+    TipTally& operator+=(const TipTally& other)
+    {
+        for (int k = 0; k < 10; ++k)
+            perClass[k] += other.perClass[k];
+        return *this;
+    }
 };
 
 struct StreamRequest {
@@ -85,6 +91,23 @@ StreamResult drawStream(EnginePath path, LottoRandom& random, const StreamReques
 // The same, one value and one draw at a time: the reference every path must equal.
 StreamResult drawStreamStepByStep(LottoRandom& random, const StreamRequest& request, TipTally* tallies,
                                   const std::atomic<bool>& halt);
+
+// The class of a draw for a tip with `right` numbers right, whether the
+// Zusatzzahl is on the tip and whether the Superzahl is the tip's: the rules
+// in one place for every path.
+constexpr std::int32_t klasseOf(Rules rules, int right, bool zusatzOnTip, bool superZahlRight)
+{
+    if (rules == Rules::Classic) {
+        if (right == 6)
+            return superZahlRight ? 1 : 2;
+        return right < 3 ? 0 : 2 * (6 - right) + (zusatzOnTip ? 1 : 2);
+    }
+    if (right < 2)
+        return 0;
+    if (right == 2)
+        return superZahlRight ? 9 : 0;
+    return 2 * (6 - right) + (superZahlRight ? 1 : 2);
+}
 
 // The class of one draw for one tip.
 std::int32_t classify(Rules rules, const StreamTip& tip, const StreamDraw& draw);

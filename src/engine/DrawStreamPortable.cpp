@@ -170,22 +170,6 @@ inline Draw drawOnce(std::uint64_t& twiceState, std::uint64_t& values)
     return {pick(late == 0, p6, pick(late == 1, p7, p8)), pick(retries == 0, b[7], pick(retries == 1, b[8], b[9]))};
 }
 
-// The class of a tip with `right` numbers right (at least two), its tip's
-// super number and the draw's, and whether the Zusatzzahl is on the tip.
-template <Rules rules>
-int klasse(int right, bool zusatz, std::int32_t tipSuper, std::int32_t drawSuper)
-{
-    if (rules == Rules::Classic) {
-        if (right == 6)
-            return tipSuper == drawSuper ? 1 : 2;
-        return right < 3 ? 0 : 2 * (6 - right) + (zusatz ? 1 : 2);
-    }
-    const bool superZahl = tipSuper == drawSuper;
-    if (right == 2)
-        return superZahl ? 9 : 0;
-    return 2 * (6 - right) + (superZahl ? 1 : 2);
-}
-
 template <Rules rules>
 StreamResult drawAll(LottoRandom& random, const StreamRequest& request, TipTally* tallies,
                      const std::atomic<bool>& halt)
@@ -214,8 +198,8 @@ StreamResult drawAll(LottoRandom& random, const StreamRequest& request, TipTally
             const std::uint64_t right = d.mask & tipCodes[i];
             int k = 0;
             if (rules == Rules::Classic ? hasMoreThanTwoBits(right) : hasMoreThanOneBit(right)) [[unlikely]] {
-                k = klasse<rules>(countFewBits(right), (d.zusatz & tipCodes[i]) != 0, request.tips[i].superZahl,
-                                  superOf(twiceState));
+                k = klasseOf(rules, countFewBits(right), (d.zusatz & tipCodes[i]) != 0,
+                             request.tips[i].superZahl == superOf(twiceState));
                 ++won[i][k];
                 stop = stop || (request.stopClasses >> k & 1u) != 0;
             } else {

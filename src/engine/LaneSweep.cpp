@@ -110,17 +110,22 @@ std::uint64_t retag(std::uint64_t repaired, const std::uint8_t* offsets, std::ui
     return superNext;
 }
 
+int zusatzCount(const Rows& rows, int lane, int from, int to)
+{
+    int n = 0;
+    for (int t = from; t < to; ++t)
+        n += static_cast<int>(rows.zusatz[t] >> lane & 1u);
+    return n;
+}
+
 void recountRepaired(Rows& rows, std::uint64_t lanes, int now)
 {
     const int from = std::max(0, now - History) / GroupSteps;
     for (; lanes != 0; lanes &= lanes - 1) {
         const int j = __builtin_ctzll(lanes);
-        for (int g = from; g < now / GroupSteps; ++g) {
-            int n = 0;
-            for (int t = g * GroupSteps; t < (g + 1) * GroupSteps; ++t)
-                n += static_cast<int>(rows.zusatz[t] >> j & 1u);
-            rows.zusatzBefore[g + 1][j] = static_cast<std::uint16_t>(rows.zusatzBefore[g][j] + n);
-        }
+        for (int g = from; g < now / GroupSteps; ++g)
+            rows.zusatzBefore[g + 1][j] = static_cast<std::uint16_t>(
+                rows.zusatzBefore[g][j] + zusatzCount(rows, j, g * GroupSteps, (g + 1) * GroupSteps));
     }
 }
 

@@ -128,6 +128,9 @@ constexpr std::uint8_t TagStep = 64;
 std::uint64_t retag(std::uint64_t repaired, const std::uint8_t* offsets, std::uint8_t* tags, std::uint8_t* history,
                     int rowBytes, int now);
 
+// The Zusatzzahlen of `lane` at steps from..to - 1.
+int zusatzCount(const Rows& rows, int lane, int from, int to);
+
 // After repairs of `lanes` at step `now`, a multiple of GroupSteps with the
 // rows of zusatzBefore up to now / GroupSteps written: counts again the
 // Zusatzzahlen of the groups the repairs may have changed.

@@ -58,7 +58,7 @@ ChartData chartData(const SimSetting& s, const SimResult& r)
             point.fields = double(sample.draws) * fields;
             if (point.fields <= 0)
                 continue;
-            const double count = double(sample.perClass[k]);
+            const double count = double(sample.total.perClass[k]);
             point.odds = count > 0 ? point.fields / count : 0;
             double lowCount, highCount;
             band95(point.fields, p, lowCount, highCount);

@@ -44,8 +44,8 @@ std::string simJson(const SimSetting& s, const SimResult& r)
 {
     const SimPlan& plan = s.plan;
     const Rules rules = plan.rules;
-    std::uint64_t perClass[10];
-    totalOfTips(r, perClass);
+    const TipTally total = totalOfTips(r);
+    const auto& perClass = total.perClass;
     const Money money = moneyOf(s.prizes, s.stake, r.draws, plan.tips.size(), perClass);
     const Expectation e = expectedReturn(rules, s.prizes, s.stake);
     const double rate = r.seconds > 0 ? double(r.draws) / r.seconds : 0;

@@ -208,20 +208,19 @@ std::string tipsTable(const SimSetting& s, const SimResult& r)
 
 } // namespace
 
-void totalOfTips(const SimResult& result, std::uint64_t (&perClass)[10])
+TipTally totalOfTips(const SimResult& result)
 {
-    for (auto& c : perClass)
-        c = 0;
+    TipTally total;
     for (const TipTally& t : result.tallies)
-        for (int k = 0; k < 10; ++k)
-            perClass[k] += t.perClass[k];
+        total += t;
+    return total;
 }
 
 std::string simText(const SimSetting& s, const SimResult& r)
 {
     const SimPlan& plan = s.plan;
-    std::uint64_t perClass[10];
-    totalOfTips(r, perClass);
+    const TipTally total = totalOfTips(r);
+    const auto& perClass = total.perClass;
     const double rate = r.seconds > 0 ? double(r.draws) / r.seconds : 0;
 
     std::string out;

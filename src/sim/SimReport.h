@@ -21,4 +21,4 @@ std::string simText(const SimSetting& setting, const SimResult& result);
 std::string simJson(const SimSetting& setting, const SimResult& result);
 
 // The counts of all tips together, each class alone.
-void totalOfTips(const SimResult& result, std::uint64_t (&perClass)[10]);
+TipTally totalOfTips(const SimResult& result);

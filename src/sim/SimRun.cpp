@@ -32,11 +32,12 @@ std::uint64_t nextSampleAfter(std::uint64_t n)
     return std::max(n + 1, static_cast<std::uint64_t>(std::llround(std::pow(10.0, tenth / 10))));
 }
 
-void addUp(SimSample& sample, const std::vector<TipTally>& tallies)
+SimSample sampleOf(std::uint64_t draws, const std::vector<TipTally>& tallies)
 {
+    SimSample sample{draws, {}};
     for (const TipTally& t : tallies)
-        for (int k = 0; k < 10; ++k)
-            sample.perClass[k] += t.perClass[k];
+        sample.total += t;
+    return sample;
 }
 
 // Draws the thread's quota in steps, stopping at every sample count below
@@ -52,10 +53,7 @@ void drawQuota(Worker& w, StreamRequest request, std::uint64_t sampleEnd, const 
         w.made += r.draws;
         w.done.store(w.made, std::memory_order_relaxed);
         if (w.made == nextSample) {
-            SimSample s;
-            s.draws = w.made;
-            addUp(s, w.tallies);
-            w.samples.push_back(s);
+            w.samples.push_back(sampleOf(w.made, w.tallies));
             nextSample = nextSampleAfter(nextSample);
             if (nextSample >= sampleEnd)
                 nextSample = never;
@@ -80,10 +78,8 @@ std::vector<SimSample> joinedSamples(const std::vector<std::unique_ptr<Worker>>&
     std::vector<SimSample> joined(count);
     for (std::size_t j = 0; j < count; ++j)
         for (const auto& w : workers) {
-            const SimSample& s = w->samples[j];
-            joined[j].draws += s.draws;
-            for (int k = 0; k < 10; ++k)
-                joined[j].perClass[k] += s.perClass[k];
+            joined[j].draws += w->samples[j].draws;
+            joined[j].total += w->samples[j].total;
         }
     return joined;
 }
@@ -170,13 +166,9 @@ SimResult runSimulation(const SimPlan& plan, std::atomic<bool>& halt,
         result.interrupted = result.interrupted || w->halted;
         result.untilReached = result.untilReached || w->reached;
         for (std::size_t i = 0; i < tips.size(); ++i)
-            for (int k = 0; k < 10; ++k)
-                result.tallies[i].perClass[k] += w->tallies[i].perClass[k];
+            result.tallies[i] += w->tallies[i];
     }
     result.samples = joinedSamples(workers);
-    SimSample last;
-    last.draws = result.draws;
-    addUp(last, result.tallies);
-    result.samples.push_back(last);
+    result.samples.push_back(sampleOf(result.draws, result.tallies));
     return result;
 }

@@ -27,7 +27,7 @@ struct SimPlan {
 // The counts of all tips together after `draws` draws, each class alone.
 struct SimSample {
     std::uint64_t draws = 0;
-    std::uint64_t perClass[10] = {};
+    TipTally total;
 };
 
 struct SimResult {

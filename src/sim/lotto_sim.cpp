@@ -85,7 +85,9 @@ int main(int argc, char** argv)
     plan.rules = options.rules;
     plan.threads = options.threads;
     plan.until = options.until;
-    drawTip(plan.tips[0], plan.superZahl);
+    // A tip or super number not given is drawn.
+    if (options.tips.empty() || !options.superZahl)
+        drawTip(plan.tips[0], plan.superZahl);
     if (!options.tips.empty())
         plan.tips = options.tips;
     if (options.superZahl)
