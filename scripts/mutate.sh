@@ -27,6 +27,8 @@ fault engine-odd-class-not-in-even-slot src/engine/LottoEngine.cpp \
   'if (k % 2 == 1)' 'if (k % 2 == 2)'
 fault engine-zusatz-may-repeat-a-number src/engine/LottoEngine.cpp \
   '} while (Gezogen[ZusatzZahl] != 0);' '} while (false);'
+fault engine-rules-two-right-win-without-superzahl src/engine/DrawStream.h \
+  'return superZahlRight ? 9 : 0;' 'return 9;'
 fault engine-fast-odd-class-not-in-even-slot src/engine/LottoEngineFast.cpp \
   'Treffer[odd + 1] += tally.perClass[odd] + tally.perClass[odd + 1];' 'Treffer[odd + 1] += tally.perClass[odd + 1];'
 fault engine-fast-refresh-counted-from-the-call src/engine/LottoEngineFast.cpp \
