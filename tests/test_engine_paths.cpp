@@ -65,7 +65,8 @@ std::vector<int> twelveTips()
 
 QByteArray describe(const StreamResult& r)
 {
-    return QByteArray("draws ") + QByteArray::number(quint64(r.draws)) + " halted " + QByteArray::number(r.halted)
+    return QByteArray("draws ") + QByteArray::number(quint64(r.draws)) + " values " + QByteArray::number(quint64(r.values))
+           + " halted " + QByteArray::number(r.halted)
            + " stopped " + QByteArray::number(r.stoppedOnClass) + " last " + QByteArray::number(r.last.numbers, 16)
            + "/" + QByteArray::number(r.last.zusatzZahl) + "/" + QByteArray::number(r.last.superZahl) + "/"
            + QByteArray::number(r.last.klasse);
@@ -93,7 +94,7 @@ struct SideBySide {
     {
         const bool lastDiffers = a.last.numbers != b.last.numbers || a.last.zusatzZahl != b.last.zusatzZahl
                                  || a.last.superZahl != b.last.superZahl || a.last.klasse != b.last.klasse;
-        if (a.draws != b.draws || a.halted != b.halted || a.stoppedOnClass != b.stoppedOnClass
+        if (a.draws != b.draws || a.values != b.values || a.halted != b.halted || a.stoppedOnClass != b.stoppedOnClass
             || (b.draws > 0 && lastDiffers))
             return describe(a) + " instead of " + describe(b);
         if (fast.state != slow.state)
@@ -186,6 +187,41 @@ private slots:
             const StreamRequest request{t.data(), static_cast<int>(t.size()), rules, calls[c], stopClasses};
             const QByteArray why = sides.call(request);
             QVERIFY2(why.isEmpty(), "call " + QByteArray::number(quint64(c)) + ": " + why);
+        }
+    }
+
+    // Calls cut where a stretch of values ends: the last draw made begins
+    // before the limit, the next one at it or after, also where the limit
+    // falls in the middle of a block, at its end or beyond it.
+    void valueLimits_data()
+    {
+        QTest::addColumn<EnginePath>("path");
+        QTest::addColumn<quint32>("stopClasses");
+        for (EnginePath path : allPaths) {
+            QTest::addRow("%s", enginePathName(path)) << path << 0u;
+            QTest::addRow("%s, stops at class 8", enginePathName(path)) << path << (1u << 8);
+        }
+    }
+
+    void valueLimits()
+    {
+        QFETCH(EnginePath, path);
+        QFETCH(quint32, stopClasses);
+        SKIP_UNLESS_AVAILABLE(path);
+
+        const StreamTip tip{0b111111 << 10, 3};
+        const std::uint64_t block = std::uint64_t(sweep::Segment) * (path == EnginePath::Avx512 ? 64 : 32);
+        const std::uint64_t limits[] = {0,         1,         7,     8,         9,         17,    1000, 65536,
+                                        block - 1, block,     block + 1, 12345, 3 * block, 2,     8 * 1000};
+        SideBySide sides(path, LottoRandom::stateForSeed(77));
+        for (std::size_t c = 0; c < std::size(limits); ++c) {
+            StreamRequest request{&tip, 1, Rules::Classic, UINT64_MAX / 2, stopClasses};
+            request.maxValues = limits[c];
+            const QByteArray why = sides.call(request);
+            QVERIFY2(why.isEmpty(), "limit " + QByteArray::number(quint64(limits[c])) + ": " + why);
+            // And a call limited by its draws that ends before its values.
+            request.maxDraws = 3;
+            QVERIFY2(sides.call(request).isEmpty(), "after limit " + QByteArray::number(quint64(limits[c])));
         }
     }
 
@@ -329,7 +365,7 @@ private slots:
             QVERIFY(r.halted);
             const StreamResult b = drawStreamStepByStep(sides.slow, StreamRequest{tips, 2, Rules::Classic, r.draws, 0},
                                                         sides.slowTally, sides.never);
-            const QByteArray why = sides.differences(StreamResult{r.draws, false, false, r.last}, b, 2);
+            const QByteArray why = sides.differences(StreamResult{r.draws, false, false, r.last, r.values}, b, 2);
             QVERIFY2(why.isEmpty(), "round " + QByteArray::number(round) + ": " + why);
         }
     }

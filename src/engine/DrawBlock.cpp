@@ -367,6 +367,20 @@ std::span<const DrawBlock::Marked> DrawBlock::markedIn(std::uint32_t from, std::
     return {byLane_.data() + first, end - first};
 }
 
+std::uint32_t DrawBlock::drawsBefore(std::uint64_t limit, std::uint32_t take) const
+{
+    // The draw at the cursor begins before `limit`; the draws' starts grow
+    // with their index.
+    std::uint32_t most = 1, least = take;
+    if (startOf(cursor_ + take - 1) < limit)
+        return take;
+    while (least - most > 1) {
+        const std::uint32_t middle = most + (least - most) / 2;
+        (startOf(cursor_ + middle - 1) < limit ? most : least) = middle;
+    }
+    return most;
+}
+
 DrawBlock::Built DrawBlock::build(std::uint64_t state, const std::atomic<bool>& halt)
 {
     valid_ = false;
@@ -408,7 +422,7 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
     // for its fields at the end, after any later block has replaced this one.
     bool lastInBlock = false;
     std::uint64_t lastStart = 0;
-    while (result.draws < request.maxDraws) {
+    while (result.draws < request.maxDraws && result.values < request.maxValues) {
         if (halt.load(std::memory_order_relaxed)) {
             result.halted = true;
             break;
@@ -431,8 +445,10 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
             if (built == Built::Failed) {
                 StreamRequest part = request;
                 part.maxDraws = std::min<std::uint64_t>(wanted, HaltInterval);
+                part.maxValues = request.maxValues - result.values;
                 const StreamResult r = drawStreamPortable(random, part, tallies, halt);
                 result.draws += r.draws;
+                result.values += r.values;
                 if (r.draws > 0) {
                     result.last = r.last;
                     lastInBlock = false;
@@ -447,6 +463,9 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
 
         std::uint32_t take = static_cast<std::uint32_t>(std::min<std::uint64_t>(
             {wanted, static_cast<std::uint64_t>(draws_ - cursor_), static_cast<std::uint64_t>(HaltInterval)}));
+        const std::uint64_t begin = startOf(cursor_);
+        if (request.maxValues - result.values < Segment * std::uint64_t(lanes_) * 2)
+            take = drawsBefore(begin + (request.maxValues - result.values), take);
         const std::uint32_t from = keyOf(cursor_);
         std::uint32_t to = keyOf(cursor_ + take);
         const std::span<const Marked> marked = markedIn(from, to, take >= draws_ / 4);
@@ -484,7 +503,9 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
         result.draws += take;
         lastInBlock = true;
         lastStart = stateAt(startOf(cursor_ - 1));
-        cursorState_ = stateAt(endOf(cursor_ - 1));
+        const std::uint64_t end = endOf(cursor_ - 1);
+        result.values += end - begin;
+        cursorState_ = stateAt(end);
         random.state = cursorState_;
         if (stop) {
             result.stoppedOnClass = true;

@@ -58,6 +58,8 @@ private:
     std::uint32_t keyOf(std::uint32_t index) const; // of draw `index`
     std::uint64_t endOf(std::uint32_t index) const; // block position after draw `index`
     std::uint64_t startOf(std::uint32_t index) const;
+    // Of the `take` draws from the cursor on, how many begin before block position `limit`.
+    std::uint32_t drawsBefore(std::uint64_t limit, std::uint32_t take) const;
     bool zusatzAt(int lane, int step) const { return rows_->zusatz[step] >> lane & 1u; }
     bool startsAt(int lane, int step) const { return step == 0 || (step >= 2 && zusatzAt(lane, step - 2)); }
     bool sameRequest(const StreamRequest& request) const;

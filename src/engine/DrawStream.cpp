@@ -18,12 +18,15 @@ StreamResult drawStreamStepByStep(LottoRandom& random, const StreamRequest& requ
 {
     StreamResult result;
     LottoEngine engine;
-    while (result.draws < request.maxDraws) {
+    while (result.draws < request.maxDraws && result.values < request.maxValues) {
         if (halt.load(std::memory_order_relaxed)) {
             result.halted = true;
             break;
         }
+        LottoRandom counter = random;
         engine.NeueZiehung(random);
+        for (; counter.state != random.state; counter.next())
+            ++result.values;
         ++result.draws;
         StreamDraw& d = result.last;
         d.numbers = 0;

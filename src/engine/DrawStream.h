@@ -54,6 +54,10 @@ struct StreamRequest {
     std::uint64_t maxDraws = 0;
     // Bit k set: stop right after the first draw in which some tip has class k.
     std::uint32_t stopClasses = 0;
+    // Makes no draw that would begin this many values or more after the
+    // call's start, so that a stream can be cut where a stretch of the
+    // generator's values ends.
+    std::uint64_t maxValues = UINT64_MAX;
 };
 
 // The last draw of a call, as NeueZiehung leaves it.
@@ -69,6 +73,7 @@ struct StreamResult {
     bool halted = false;         // stopped because `halt` was set
     bool stoppedOnClass = false; // the last draw has a class of stopClasses
     StreamDraw last;             // meaningful when draws > 0
+    std::uint64_t values = 0;    // of the generator, taken by those draws
 };
 
 // `halt` is looked at before the first draw and then at least every
@@ -76,8 +81,9 @@ struct StreamResult {
 // draw made, so a caller never waits long for a stream it halts.
 constexpr std::uint64_t HaltInterval = 1u << 16;
 
-// Draws from `random` until `maxDraws` draws are made, a draw of a stop class
-// is made, or `halt` is seen set; adds every draw to tallies[i] of tip i.
+// Draws from `random` until `maxDraws` draws are made, the next draw would
+// begin at `maxValues` values or later, a draw of a stop class is made, or
+// `halt` is seen set; adds every draw to tallies[i] of tip i.
 // `random` is left exactly as that many draws of NeueZiehung leave it.
 // Runs on the fastest path the CPU has (see EnginePath.h).
 StreamResult drawStream(LottoRandom& random, const StreamRequest& request, TipTally* tallies,

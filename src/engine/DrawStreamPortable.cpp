@@ -175,7 +175,7 @@ StreamResult drawAll(LottoRandom& random, const StreamRequest& request, TipTally
                      const std::atomic<bool>& halt)
 {
     StreamResult result;
-    if (request.maxDraws == 0)
+    if (request.maxDraws == 0 || request.maxValues == 0)
         return result;
     if (halt.load(std::memory_order_relaxed)) {
         result.halted = true;
@@ -212,7 +212,7 @@ StreamResult drawAll(LottoRandom& random, const StreamRequest& request, TipTally
             result.stoppedOnClass = true;
             break;
         }
-        if (result.draws == request.maxDraws)
+        if (result.draws == request.maxDraws || values >= request.maxValues)
             break;
         if (halt.load(std::memory_order_relaxed)) {
             result.halted = true;
@@ -220,6 +220,7 @@ StreamResult drawAll(LottoRandom& random, const StreamRequest& request, TipTally
         }
     }
     random.discard(values);
+    result.values = values;
     for (int i = 0; i < request.tipCount; ++i) {
         std::uint64_t counted = 0;
         for (int k = 1; k < 10; ++k) {
