@@ -65,10 +65,10 @@ std::vector<int> twelveTips()
 
 QByteArray describe(const StreamResult& r)
 {
-    return QByteArray("draws ") + QByteArray::number(quint64(r.draws)) + " values " + QByteArray::number(quint64(r.values))
-           + " halted " + QByteArray::number(r.halted)
-           + " stopped " + QByteArray::number(r.stoppedOnClass) + " last " + QByteArray::number(r.last.numbers, 16)
-           + "/" + QByteArray::number(r.last.zusatzZahl) + "/" + QByteArray::number(r.last.superZahl) + "/"
+    return QByteArray("draws ") + QByteArray::number(quint64(r.draws)) + " values "
+           + QByteArray::number(quint64(r.values)) + " halted " + QByteArray::number(r.halted) + " stopped "
+           + QByteArray::number(r.stoppedOnClass) + " last " + QByteArray::number(r.last.numbers, 16) + "/"
+           + QByteArray::number(r.last.zusatzZahl) + "/" + QByteArray::number(r.last.superZahl) + "/"
            + QByteArray::number(r.last.klasse);
 }
 
@@ -211,8 +211,8 @@ private slots:
 
         const StreamTip tip{0b111111 << 10, 3};
         const std::uint64_t block = std::uint64_t(sweep::Segment) * (path == EnginePath::Avx512 ? 64 : 32);
-        const std::uint64_t limits[] = {0,         1,         7,     8,         9,         17,    1000, 65536,
-                                        block - 1, block,     block + 1, 12345, 3 * block, 2,     8 * 1000};
+        const std::uint64_t limits[] = {0,         1,     7,         8,     9,         17, 1000,    65536,
+                                        block - 1, block, block + 1, 12345, 3 * block, 2,  8 * 1000};
         SideBySide sides(path, LottoRandom::stateForSeed(77));
         for (std::size_t c = 0; c < std::size(limits); ++c) {
             StreamRequest request{&tip, 1, Rules::Classic, UINT64_MAX / 2, stopClasses};

@@ -136,29 +136,20 @@ Reference referenceStream(Rules rules, quint32 seed, const QStringList& tips, in
     return ref;
 }
 
-// What the window's worker loop counts for a run of lotto-sim: thread i
-// seeded with S + i, the draws split evenly.
-std::vector<quint64> workerCounters(quint32 seed, const QString& tip, int superZahl, unsigned threads, quint64 draws)
+// What the window's worker loop counts for a run of lotto-sim: one stream
+// from the seed, however many threads draw it.
+std::vector<quint64> workerCounters(quint32 seed, const QString& tip, int superZahl, quint64 draws)
 {
-    SimPlan plan;
-    plan.draws = draws;
-    plan.threads = threads;
-    std::vector<quint64> sum(10, 0);
     const std::atomic<bool> never{false};
-    for (unsigned i = 0; i < threads; ++i) {
-        LottoEngine e;
-        const TipNumbers numbers = tipOf(tip);
-        std::copy(numbers.begin(), numbers.end(), e.Tip + 1);
-        e.Tip[7] = superZahl;
-        LottoRandom r;
-        r.seed(seed + i);
-        const std::uint64_t quota = drawsOfThread(plan, i);
-        while (e.Ziehungen < quota)
-            e.drawUntilEventStepByStep(r, never, quota);
-        for (std::size_t k = 0; k < sum.size(); ++k)
-            sum[k] += e.Treffer[k];
-    }
-    return sum;
+    LottoEngine e;
+    const TipNumbers numbers = tipOf(tip);
+    std::copy(numbers.begin(), numbers.end(), e.Tip + 1);
+    e.Tip[7] = superZahl;
+    LottoRandom r;
+    r.seed(seed);
+    while (e.Ziehungen < draws)
+        e.drawUntilEventStepByStep(r, never, draws);
+    return std::vector<quint64>(std::begin(e.Treffer), std::end(e.Treffer));
 }
 
 // A folder with the German regional settings built by the test itself, so
@@ -231,8 +222,15 @@ private slots:
             << QStringList{"--until", "9"} << "--until: the classic rules have classes 1 to 8";
         QTest::newRow("class 10") << QStringList{"--until", "10", "--rules", "current"}
                                   << "--until: \"10\" is not a whole number from 1 to 9";
-        QTest::newRow("until on threads") << QStringList{"--until", "1", "--threads", "2"}
-                                          << "--until draws one stream, in order: --threads must be 1";
+        QTest::newRow("part without json") << QStringList{"--draws", "10", "--part", "1/2"} << "add --json";
+        QTest::newRow("part beyond its count")
+            << QStringList{"--draws", "10", "--part", "3/2", "--json"} << "is not a part I/N";
+        QTest::newRow("part with until") << QStringList{"--draws", "10", "--part", "1/2", "--json", "--until", "3"}
+                                         << "does not go with --until";
+        QTest::newRow("merge with a run's option")
+            << QStringList{"--merge", "a.json", "--seed", "1"} << "--seed does not go with it";
+        QTest::newRow("merge of nothing") << QStringList{"--merge"} << "no part files named";
+        QTest::newRow("a file without merge") << QStringList{"--draws", "1", "a.json"} << "unknown argument \"a.json\"";
         QTest::newRow("prize of class 9 under classic rules")
             << QStringList{"--draws", "1", "--prize", "9=6"} << "--prize: class 9 does not exist";
         QTest::newRow("prize of class 0")
@@ -318,7 +316,7 @@ private slots:
         QCOMPARE(p.options.tips.size(), 2u);
         QVERIFY((p.options.tips[0] == TipNumbers{49, 3, 17, 1, 22, 8}));
         QCOMPARE(*p.options.superZahl, 0);
-        QCOMPARE(p.options.threads, 3u);
+        QCOMPARE(p.options.threads.value_or(0), 3u);
         QCOMPARE(p.options.rules, Rules::Current);
         QCOMPARE(*p.options.stake, Cents(150));
         QCOMPARE(p.options.prizes.size(), 2u);
@@ -331,7 +329,7 @@ private slots:
         const SimParse defaults = parseSimArgs({"--draws", "0"});
         QVERIFY(defaults.error.empty());
         QVERIFY(!defaults.options.seed && defaults.options.tips.empty() && !defaults.options.superZahl);
-        QCOMPARE(defaults.options.threads, 1u);
+        QVERIFY(!defaults.options.threads);
         QCOMPARE(defaults.options.rules, Rules::Classic);
 
         QVERIFY(parseSimArgs({"--until", "8"}).error.empty()); // --until needs no --draws
@@ -383,7 +381,7 @@ private slots:
         QCOMPARE(json["rules"].toString(), QString("classic"));
         QVERIFY(json["seconds"].toDouble() >= 0);
         QVERIFY(json["draws_per_second"].isDouble());
-        const std::vector<quint64> expected = workerCounters(seed, tip, superZahl, threads, draws);
+        const std::vector<quint64> expected = workerCounters(seed, tip, superZahl, draws);
         QCOMPARE(numbers(json["treffer"]), expected);
         QCOMPARE(numbers(json["tips"].toArray()[0].toObject()["treffer"]), expected);
         if (seed == 0 && draws)

@@ -2,6 +2,7 @@
 // the texts that carry them, without a single draw.
 #include "SimChartData.h"
 #include "SimFormat.h"
+#include "SimJson.h"
 #include "SimMoney.h"
 #include "SimProgress.h"
 #include "SimReport.h"
@@ -277,7 +278,7 @@ private slots:
         QVERIFY(text.contains(QRegularExpression(R"(\n  2 7 8 9 10 11 12 +0 +0 +0 +0 +0 +0 +0 +2 +1 +8.00 €\n)")));
 
         const QString json = QString::fromStdString(simJson(s, r));
-        QVERIFY2(json.contains(R"("prizes_eur":[0.00,1887815.10,null,null,null,null,null,null,1.00,6.00])"),
+        QVERIFY2(json.contains(R"("prizes_eur":[0.0,1887815.1,null,null,null,null,null,null,1.0,6.0])"),
                  qPrintable(json));
         QVERIFY(json.contains(R"("expected_return_per_euro":null)"));
         QVERIFY(json.contains(R"("interrupted":true)"));

@@ -140,6 +140,18 @@ std::string storeRules(SimOptions& o, const Option& option, const std::string& t
     return {};
 }
 
+std::string storePart(SimOptions& o, const Option& option, const std::string& text)
+{
+    const std::size_t slash = text.find('/');
+    std::uint64_t i = 0, n = 0;
+    if (slash == std::string::npos || !parseWhole(text.substr(0, slash), i) || !parseWhole(text.substr(slash + 1), n)
+        || n < 1 || n > option.max || i < 1 || i > n)
+        return std::string(option.name) + ": \"" + text
+               + "\" is not a part I/N with 1 <= I <= N <= " + std::to_string(option.max);
+    o.part.emplace(static_cast<unsigned>(i), static_cast<unsigned>(n));
+    return {};
+}
+
 std::string storeText(SimOptions& o, const Option& option, const std::string& text)
 {
     if (text.empty())
@@ -169,9 +181,14 @@ const Option options[] = {
     {"--prize", "K=EUR", 0, maxPrize, storePrize,
      "the prize of one win of class K instead of its quota; may be given for each class", 9},
     {"--until", "K", 1, 9, storeWhole<&SimOptions::until>,
-     "draw one stream until the first draw of class K for any tip (or --draws draws), one thread"},
+     "draw until the first draw of class K for any tip (or --draws draws)"},
     {"--threads", "T", 1, 256, storeWhole<&SimOptions::threads>,
-     "draw on T threads, 1 to 256 (default 1); thread i is seeded with S + i and the counts are summed"},
+     "draw on T threads, 1 to 256 (default: every processor the process may run on); every T draws the very "
+     "same stream"},
+    {"--part", "I/N", 1, 65536, storePart,
+     "make the I-th of N consecutive parts of the run's draws, as JSON for --merge (needs --json)"},
+    {"--merge", nullptr, 0, 0, storeFlag<&SimOptions::merge>,
+     "read the parts' JSON files named after the options and report the whole run"},
     {"--plot", "FILE", 0, 0, storeText,
      "draw the observed odds of every class over the run against the exact odds into FILE.svg or FILE.png"},
     {"--json", nullptr, 0, 0, storeFlag<&SimOptions::json>, "print one JSON object instead of the report"},
@@ -220,15 +237,17 @@ std::string simUsage()
 {
     return "Usage: lotto-sim --draws N [--seed S] [--tip A,B,C,D,E,F]... [--super Z] [--rules R]\n"
            "                 [--stake EUR] [--prize K=EUR]... [--until K] [--threads T]\n"
-           "                 [--plot FILE.svg|FILE.png] [--json]\n\n"
+           "                 [--plot FILE.svg|FILE.png] [--json] [--part I/N]\n"
+           "       lotto-sim --merge [--json] [--plot FILE] PART.json...\n\n"
            "Draws the German lottery 6 aus 49 N times against up to twelve tips with the\n"
            "engine of the window program, counts the hits of every prize class and prints\n"
            "them with their observed and exact odds, and what the play cost and won in\n"
            "euros and in years of two draws a week.\n\n"
            + optionLines()
-           + "\nWith one thread the run is one exact stream: seeded with S it makes the same\n"
-             "draws as the window's worker seeded with S, except that it leaves out the\n"
-             "worker's reseed from the clock and 5-second pause after six right numbers.\n"
+           + "\nThe run is one exact stream on any number of threads and parts: seeded with S\n"
+             "it makes the same draws as the window's worker seeded with S, except that it\n"
+             "leaves out the worker's reseed from the clock and 5-second pause after six\n"
+             "right numbers.\n"
              "A prize is the class's theoretical quota (every tip played once, half the\n"
              "stakes paid out, rounded down to 0.10 EUR) or the rules' fixed prize.\n"
              "Ctrl-C ends a run early: the report of the draws so far, exit code 130.\n"
@@ -254,6 +273,10 @@ SimParse parseSimArgs(const std::vector<std::string>& args)
             name.resize(eq);
         }
         const Option* option = findOption(name);
+        if (!option && !name.starts_with("-")) {
+            p.options.files.push_back(args[i]);
+            continue;
+        }
         if (!option)
             return refuse("unknown argument \"" + args[i] + "\"");
         if (!option->value && joined)
@@ -285,8 +308,27 @@ SimParse parseSimArgs(const std::vector<std::string>& args)
     for (const GivenPrize& g : o.prizes)
         if (g.klasse > highestClass(o.rules))
             return refuse("--prize: class " + std::to_string(g.klasse) + " does not exist: " + classes);
-    if (o.until && o.threads > 1)
-        return refuse("--until draws one stream, in order: --threads must be 1");
+    if (o.merge) {
+        for (const Option* g : given)
+            if (g->name != std::string("--merge") && g->name != std::string("--json")
+                && g->name != std::string("--plot"))
+                return refuse(std::string("--merge takes the run from its parts: ") + g->name + " does not go with it");
+        if (o.files.empty())
+            return refuse("--merge: no part files named");
+        return p;
+    }
+    if (!o.files.empty())
+        return refuse("unknown argument \"" + o.files.front() + "\"");
+    if (o.part) {
+        if (!o.json)
+            return refuse("--part writes a part for --merge: add --json");
+        if (!o.draws)
+            return refuse("--part needs --draws: the parts split a run of known length");
+        if (o.until)
+            return refuse("--part does not go with --until: a run that ends on a class is one stream");
+        if (!o.plot.empty())
+            return refuse("--part does not go with --plot: the chart comes with --merge");
+    }
     if (!o.draws && !o.until)
         return refuse("--draws is missing");
     return p;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The command line of lotto-sim. What is left out gets its default in main:
@@ -16,7 +17,10 @@ struct SimOptions {
     std::optional<std::uint64_t> draws;
     std::vector<TipNumbers> tips;
     std::optional<std::int32_t> superZahl;
-    unsigned threads = 1;
+    std::optional<unsigned> threads;                   // default: every processor the process may run on
+    std::optional<std::pair<unsigned, unsigned>> part; // I and N of --part I/N
+    bool merge = false;
+    std::vector<std::string> files; // the parts to merge
     Rules rules = Rules::Classic;
     std::optional<Cents> stake;
     std::vector<GivenPrize> prizes;

@@ -17,8 +17,5 @@ struct SimSetting {
 // the money spent and won; with several tips each tip's wins.
 std::string simText(const SimSetting& setting, const SimResult& result);
 
-// The same for programs: one JSON object on one line, never translated.
-std::string simJson(const SimSetting& setting, const SimResult& result);
-
 // The counts of all tips together, each class alone.
 TipTally totalOfTips(const SimResult& result);

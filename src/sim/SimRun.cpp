@@ -3,92 +3,156 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
-#include <memory>
+#include <map>
 #include <mutex>
+#include <set>
 #include <thread>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace {
 
-// How many draws a stream makes between two updates of its progress count.
-constexpr std::uint64_t ProgressStep = 1u << 20;
+// The stretches of one stream and the threads that walk them. Stretches are
+// handed out in stream order, an abandoned one again before any new one, so
+// that a thread the machine slows down holds up no more than its stretch.
+// Whichever thread finishes the stretch the join waits for joins it and all
+// finished ones after it. A walk that ends on a stop class (`--until`) sets
+// the cutoff: stretches after it are abandoned, since the stream ends there
+// unless the join finds that stop came before the walk met the stream; then
+// the cutoff goes up again and the abandoned stretches are handed out anew.
+class Stretches {
+public:
+    Stretches(const StreamSpec& spec, std::uint64_t stretchValues, std::atomic<bool>& halt)
+        : spec_(spec), size_(std::max<std::uint64_t>(stretchValues, 1)), halt_(halt), join_(spec)
+    {
+        const std::uint64_t span = spec.end - spec.begin;
+        count_ = spec.end == UINT64_MAX ? UINT64_MAX : span / size_ + (span % size_ != 0);
+        finished_ = join_.ended() || count_ == 0;
+    }
 
-// One thread's stream, with its counts for the progress line on cache lines
-// of its own, so that no thread writes to a line another one uses.
-struct alignas(64) Worker {
-    LottoRandom random;
-    std::uint64_t quota = 0;
-    std::uint64_t made = 0; // by this thread, read by the others after the join
-    std::vector<TipTally> tallies;
-    std::vector<SimSample> samples;
-    bool halted = false;
-    bool reached = false;
-    std::atomic<std::uint64_t> done{0}; // `made` for the progress line
+    // One thread's work, until the stream is joined or halted.
+    void work()
+    {
+        const std::uint64_t most = spec_.maxDraws > UINT64_MAX - MeetWithin ? UINT64_MAX : spec_.maxDraws + MeetWithin;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            // A halt comes from a signal handler, which cannot notify: look again now and then.
+            while (!finished_ && !halt_.load(std::memory_order_relaxed) && !available())
+                changed_.wait_for(lock, std::chrono::milliseconds(20));
+            if (finished_ || halt_.load(std::memory_order_relaxed))
+                return;
+            const std::uint64_t k = takeNext();
+            lock.unlock();
+            StretchWalk walk = walkStretch(spec_, beginOf(k), beginOf(k + 1), most, halt_, [&] {
+                return k > cutoff_.load(std::memory_order_relaxed) || finished_.load(std::memory_order_relaxed);
+            });
+            lock.lock();
+            if (walk.halted) {
+                redo_.insert(k);
+                changed_.notify_all();
+                continue;
+            }
+            if (walk.stopped && k < cutoff_.load(std::memory_order_relaxed))
+                cutoff_.store(k, std::memory_order_relaxed);
+            done_.emplace(k, std::move(walk));
+            if (!joining_)
+                joinFinished(lock);
+        }
+    }
+
+    const StreamJoin& join() const { return join_; }
+    std::uint64_t joinedDraws() const { return joined_.load(std::memory_order_relaxed); }
+
+private:
+    std::uint64_t beginOf(std::uint64_t k) const
+    {
+        return k >= count_ ? spec_.end : std::min(spec_.end, spec_.begin + k * size_);
+    }
+
+    bool available() const
+    {
+        const std::uint64_t cutoff = cutoff_.load(std::memory_order_relaxed);
+        return (!redo_.empty() && *redo_.begin() <= cutoff) || (frontier_ < count_ && frontier_ <= cutoff);
+    }
+
+    std::uint64_t takeNext()
+    {
+        if (!redo_.empty() && *redo_.begin() <= cutoff_.load(std::memory_order_relaxed)) {
+            const std::uint64_t k = *redo_.begin();
+            redo_.erase(redo_.begin());
+            return k;
+        }
+        return frontier_++;
+    }
+
+    // Joins the finished walks in stream order while the next is there.
+    void joinFinished(std::unique_lock<std::mutex>& lock)
+    {
+        joining_ = true;
+        for (auto next = done_.find(nextJoin_); !finished_ && next != done_.end(); next = done_.find(nextJoin_)) {
+            const StretchWalk walk = std::move(next->second);
+            done_.erase(next);
+            lock.unlock();
+            join_.add(walk, halt_);
+            lock.lock();
+            ++nextJoin_;
+            joined_.store(join_.draws(), std::memory_order_relaxed);
+            if (join_.ended() || join_.halted() || nextJoin_ == count_ || join_.position() >= spec_.end)
+                finished_ = true;
+            else if (cutoff_.load(std::memory_order_relaxed) < nextJoin_)
+                cutoff_.store(lowestStop(), std::memory_order_relaxed); // that stop was no draw of the stream
+        }
+        joining_ = false;
+        changed_.notify_all();
+    }
+
+    std::uint64_t lowestStop() const
+    {
+        for (const auto& [k, walk] : done_)
+            if (walk.stopped)
+                return k;
+        return UINT64_MAX;
+    }
+
+    const StreamSpec& spec_;
+    const std::uint64_t size_;
+    std::atomic<bool>& halt_;
+    std::uint64_t count_ = 0;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    // Under mutex_; the atomics are also read without it, as hints to give up a walk.
+    std::uint64_t frontier_ = 0; // the first stretch never handed out
+    std::set<std::uint64_t> redo_;
+    std::map<std::uint64_t, StretchWalk> done_;
+    std::uint64_t nextJoin_ = 0;
+    bool joining_ = false;
+    std::atomic<std::uint64_t> cutoff_{UINT64_MAX};
+    std::atomic<bool> finished_{false};
+    std::atomic<std::uint64_t> joined_{0};
+    StreamJoin join_; // used by the one thread that is joining
 };
 
-// About ten draw counts a decade: 1, 2, 3, 4, 5, 6, 8, 10, 13, 16, 20, 25, ...
+} // namespace
+
 std::uint64_t nextSampleAfter(std::uint64_t n)
 {
+    if (n == 0)
+        return 1;
     const double tenth = std::floor(std::log10(static_cast<double>(n)) * 10 + 1e-9) + 1;
     return std::max(n + 1, static_cast<std::uint64_t>(std::llround(std::pow(10.0, tenth / 10))));
 }
 
-SimSample sampleOf(std::uint64_t draws, const std::vector<TipTally>& tallies)
+unsigned usableCores()
 {
-    SimSample sample{draws, {}};
-    for (const TipTally& t : tallies)
-        sample.total += t;
-    return sample;
-}
-
-// Draws the thread's quota in steps, stopping at every sample count below
-// `sampleEnd`, so that the counts there can be kept.
-void drawQuota(Worker& w, StreamRequest request, std::uint64_t sampleEnd, const std::atomic<bool>& halt)
-{
-    constexpr std::uint64_t never = UINT64_MAX;
-    std::uint64_t nextSample = sampleEnd > 1 ? 1 : never;
-    while (w.made < w.quota) {
-        const std::uint64_t stopAt = std::min({w.quota, nextSample, w.made + ProgressStep});
-        request.maxDraws = stopAt - w.made;
-        const StreamResult r = drawStream(w.random, request, w.tallies.data(), halt);
-        w.made += r.draws;
-        w.done.store(w.made, std::memory_order_relaxed);
-        if (w.made == nextSample) {
-            w.samples.push_back(sampleOf(w.made, w.tallies));
-            nextSample = nextSampleAfter(nextSample);
-            if (nextSample >= sampleEnd)
-                nextSample = never;
-        }
-        if (r.halted) {
-            w.halted = w.made < w.quota;
-            break;
-        }
-        if (r.stoppedOnClass) {
-            w.reached = true;
-            break;
-        }
-    }
-}
-
-// The counts of all threads at each sample count that every one of them reached.
-std::vector<SimSample> joinedSamples(const std::vector<std::unique_ptr<Worker>>& workers)
-{
-    std::size_t count = workers.front()->samples.size();
-    for (const auto& w : workers)
-        count = std::min(count, w->samples.size());
-    std::vector<SimSample> joined(count);
-    for (std::size_t j = 0; j < count; ++j)
-        for (const auto& w : workers) {
-            joined[j].draws += w->samples[j].draws;
-            joined[j].total += w->samples[j].total;
-        }
-    return joined;
-}
-
-} // namespace
-
-std::uint64_t drawsOfThread(const SimPlan& plan, unsigned i)
-{
-    return plan.draws / plan.threads + (i < plan.draws % plan.threads ? 1 : 0);
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
+#endif
+    return std::max(std::thread::hardware_concurrency(), 1u);
 }
 
 StreamTip streamTip(const TipNumbers& numbers, std::int32_t superZahl)
@@ -101,74 +165,90 @@ StreamTip streamTip(const TipNumbers& numbers, std::int32_t superZahl)
     return tip;
 }
 
+StreamSpec streamSpecOf(const SimPlan& plan)
+{
+    StreamSpec spec;
+    spec.seedState = LottoRandom::stateForSeed(plan.seed);
+    for (const TipNumbers& t : plan.tips)
+        spec.tips.push_back(streamTip(t, plan.superZahl));
+    spec.rules = plan.rules;
+    spec.stopClasses = plan.until ? std::uint32_t{1} << plan.until : 0;
+    spec.maxDraws = plan.draws;
+    // The last sample is the end of the run, added after it.
+    spec.nextRecordAfter = [end = plan.draws](std::uint64_t n) {
+        const std::uint64_t next = nextSampleAfter(n);
+        return next < end ? next : UINT64_MAX;
+    };
+    return spec;
+}
+
+SimSample sampleOf(const StreamRecord& record)
+{
+    SimSample sample{record.draws, {}};
+    for (const TipTally& t : record.tallies)
+        sample.total += t;
+    return sample;
+}
+
+StreamRun runStream(const StreamSpec& spec, unsigned threads, std::uint64_t stretchValues, std::atomic<bool>& halt,
+                    const std::function<void(std::uint64_t)>& progress, std::chrono::milliseconds interval)
+{
+    Stretches stretches(spec, stretchValues, halt);
+    std::mutex mutex;
+    std::condition_variable allDone;
+    unsigned running = std::max(threads, 1u);
+
+    const auto start = std::chrono::steady_clock::now();
+    {
+        std::vector<std::jthread> pool;
+        try {
+            for (unsigned t = 0; t < std::max(threads, 1u); ++t)
+                pool.emplace_back([&] {
+                    stretches.work();
+                    const std::lock_guard lock(mutex);
+                    if (--running == 0)
+                        allDone.notify_one();
+                });
+        } catch (...) {
+            halt = true; // the threads started end at once and are joined
+            throw;
+        }
+        std::unique_lock lock(mutex);
+        while (!allDone.wait_for(lock, interval, [&] { return running == 0; }))
+            if (progress) {
+                lock.unlock();
+                progress(stretches.joinedDraws());
+                lock.lock();
+            }
+    }
+    const auto end = std::chrono::steady_clock::now();
+
+    const StreamJoin& join = stretches.join();
+    StreamRun run;
+    run.draws = join.draws();
+    run.position = join.position();
+    run.tallies = join.tallies();
+    run.records = join.records();
+    run.stopped = join.stopped();
+    run.interrupted = !join.ended() && join.position() < spec.end && halt.load();
+    run.seconds = std::chrono::duration<double>(end - start).count();
+    return run;
+}
+
 SimResult runSimulation(const SimPlan& plan, std::atomic<bool>& halt,
                         const std::function<void(std::uint64_t)>& progress, std::chrono::milliseconds interval)
 {
-    std::vector<StreamTip> tips;
-    for (const TipNumbers& t : plan.tips)
-        tips.push_back(streamTip(t, plan.superZahl));
-    StreamRequest request;
-    request.tips = tips.data();
-    request.tipCount = static_cast<int>(tips.size());
-    request.rules = plan.rules;
-    request.stopClasses = plan.until ? std::uint32_t{1} << plan.until : 0;
-
-    std::vector<std::unique_ptr<Worker>> workers;
-    for (unsigned i = 0; i < plan.threads; ++i) {
-        auto w = std::make_unique<Worker>();
-        w->random.seed(plan.seed + i);
-        w->quota = drawsOfThread(plan, i);
-        w->tallies.resize(tips.size());
-        workers.push_back(std::move(w));
-    }
-    const std::uint64_t sampleEnd = drawsOfThread(plan, plan.threads - 1); // the smallest quota
-
-    std::mutex mutex;
-    std::condition_variable finished;
-    unsigned running = plan.threads;
-
-    const auto start = std::chrono::steady_clock::now();
-    std::vector<std::jthread> threads;
-    try {
-        for (auto& w : workers) {
-            threads.emplace_back([&, w = w.get()] {
-                drawQuota(*w, request, sampleEnd, halt);
-                const std::lock_guard lock(mutex);
-                if (--running == 0)
-                    finished.notify_one();
-            });
-        }
-    } catch (...) {
-        halt = true; // the threads started end at once and are joined
-        throw;
-    }
-    {
-        std::unique_lock lock(mutex);
-        while (!finished.wait_for(lock, interval, [&] { return running == 0; })) {
-            if (progress) {
-                std::uint64_t done = 0;
-                for (const auto& w : workers)
-                    done += w->done.load(std::memory_order_relaxed);
-                lock.unlock();
-                progress(done);
-                lock.lock();
-            }
-        }
-    }
-    threads.clear();
-    const auto end = std::chrono::steady_clock::now();
-
+    const StreamSpec spec = streamSpecOf(plan);
+    const StreamRun run = runStream(spec, plan.threads, plan.stretchValues, halt, progress, interval);
     SimResult result;
-    result.seconds = std::chrono::duration<double>(end - start).count();
-    result.tallies.resize(tips.size());
-    for (const auto& w : workers) {
-        result.draws += w->made;
-        result.interrupted = result.interrupted || w->halted;
-        result.untilReached = result.untilReached || w->reached;
-        for (std::size_t i = 0; i < tips.size(); ++i)
-            result.tallies[i] += w->tallies[i];
-    }
-    result.samples = joinedSamples(workers);
-    result.samples.push_back(sampleOf(result.draws, result.tallies));
+    result.draws = run.draws;
+    result.tallies = run.tallies;
+    result.seconds = run.seconds;
+    result.interrupted = run.interrupted;
+    result.untilReached = run.stopped;
+    for (const StreamRecord& r : run.records)
+        result.samples.push_back(sampleOf(r));
+    result.samples.push_back(sampleOf({run.draws, run.position, run.tallies}));
+    result.endState = LottoRandom::jump(run.position)(spec.seedState);
     return result;
 }

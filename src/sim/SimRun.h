@@ -1,5 +1,6 @@
 #pragma once
 #include "DrawStream.h"
+#include "SimWalk.h"
 
 #include <array>
 #include <atomic>
@@ -10,10 +11,16 @@
 
 using TipNumbers = std::array<std::int32_t, 6>;
 
-// A run of lotto-sim: `draws` draws against up to twelve tips with one super
-// number, split over `threads` threads, thread i seeded with seed + i, the
-// counts summed. With `until` set, one thread draws until the first draw in
-// which some tip has class `until`, or `draws` draws, whichever comes first.
+// Values of the generator in one stretch of a run's stream: about two
+// million draws, a few milliseconds of one core, so that threads share the
+// work finely and a join is rare beside the drawing.
+constexpr std::uint64_t DefaultStretchValues = std::uint64_t(1) << 24;
+
+// A run of lotto-sim: the first `draws` draws of the stream seeded with
+// `seed`, against up to twelve tips with one super number. Any number of
+// threads draws the very same stream. With `until` set, the run ends after
+// the first draw in which some tip has class `until`, or `draws` draws,
+// whichever comes first.
 struct SimPlan {
     std::uint32_t seed = 0;
     std::uint64_t draws = 0;
@@ -22,6 +29,7 @@ struct SimPlan {
     std::int32_t superZahl = 0;
     unsigned threads = 1;
     int until = 0; // 0: none
+    std::uint64_t stretchValues = DefaultStretchValues;
 };
 
 // The counts of all tips together after `draws` draws, each class alone.
@@ -38,17 +46,43 @@ struct SimResult {
     bool untilReached = false; // the last draw has class `until` for some tip
     // The counts at about ten draw counts a decade, the last after the last draw.
     std::vector<SimSample> samples;
+    std::uint64_t endState = 0; // the generator's state after the last draw
 };
 
-// The draws thread i makes: an equal share, the first ones one more each
-// for the rest of the division.
-std::uint64_t drawsOfThread(const SimPlan& plan, unsigned i);
+// The processors this process may run on (its affinity), at least 1.
+unsigned usableCores();
 
 // The tips as the engine compares them.
 StreamTip streamTip(const TipNumbers& numbers, std::int32_t superZahl);
 
-// Runs the draws until they are made or `halt` is set; meanwhile the calling
-// thread calls `progress` with the draws made so far about every `interval`.
+// The stream a plan draws, with a record at each of the chart's samples.
+StreamSpec streamSpecOf(const SimPlan& plan);
+
+// About ten draw counts a decade: 1, 2, 3, 4, 5, 6, 8, 10, 13, 16, 20, 25, ...
+std::uint64_t nextSampleAfter(std::uint64_t n);
+
+// A stream drawn on `threads` threads in stretches of `stretchValues`
+// values, joined in order: its counts are those of one thread, whatever
+// the threads and stretches.
+struct StreamRun {
+    std::uint64_t draws = 0;
+    std::uint64_t position = 0; // where the next draw would begin
+    std::vector<TipTally> tallies;
+    std::vector<StreamRecord> records;
+    bool stopped = false;
+    bool interrupted = false;
+    double seconds = 0;
+};
+StreamRun runStream(const StreamSpec& spec, unsigned threads, std::uint64_t stretchValues, std::atomic<bool>& halt,
+                    const std::function<void(std::uint64_t)>& progress = {},
+                    std::chrono::milliseconds interval = std::chrono::milliseconds(250));
+
+// Runs the plan until its draws are made or `halt` is set; meanwhile the
+// calling thread calls `progress` with the draws made so far about every
+// `interval`. Interrupted, the result is that of a run of the draws made.
 SimResult runSimulation(const SimPlan& plan, std::atomic<bool>& halt,
                         const std::function<void(std::uint64_t)>& progress = {},
                         std::chrono::milliseconds interval = std::chrono::milliseconds(250));
+
+// The counts of all tips together at a record.
+SimSample sampleOf(const StreamRecord& record);

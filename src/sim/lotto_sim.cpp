@@ -4,8 +4,10 @@
 #include "LottoEngine.h"
 #include "SimChart.h"
 #include "SimChartData.h"
+#include "SimJson.h"
 #include "SimLanguage.h"
 #include "SimOptions.h"
+#include "SimPart.h"
 #include "SimProgress.h"
 #include "SimReport.h"
 #include "SimRules.h"
@@ -58,6 +60,20 @@ double expectedDraws(const SimPlan& plan)
     return double(Combinations) / double(combinationsOfClass(plan.rules, plan.until)) / double(plan.tips.size());
 }
 
+// Prints the run's report and writes its chart; 1 when the chart could not be written.
+int report(const SimOptions& options, const SimSetting& setting, const SimResult& result)
+{
+    std::string chartProblem;
+    if (!options.plot.empty())
+        chartProblem = writeChart(chartData(setting, result), options.plot);
+    const std::string report = options.json ? simJson(setting, result) : simText(setting, result);
+    std::fputs(report.c_str(), stdout);
+    std::fflush(stdout);
+    if (!chartProblem.empty())
+        std::fprintf(stderr, "lotto-sim: %s\n", chartProblem.c_str());
+    return chartProblem.empty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -78,12 +94,21 @@ int main(int argc, char** argv)
         if (const std::string problem = plotFileProblem(options.plot); !problem.empty())
             return refuse(problem);
 
+    if (options.merge) {
+        const MergedRun merged = mergeParts(options.files);
+        if (!merged.error.empty()) {
+            std::fprintf(stderr, "lotto-sim: %s\n", merged.error.c_str());
+            return 2;
+        }
+        return report(options, merged.setting, merged.result);
+    }
+
     SimSetting setting;
     SimPlan& plan = setting.plan;
     plan.seed = options.seed.value_or(clockSeconds());
     plan.draws = options.draws.value_or(UINT64_MAX);
     plan.rules = options.rules;
-    plan.threads = options.threads;
+    plan.threads = options.threads.value_or(usableCores());
     plan.until = options.until;
     // A tip or super number not given is drawn.
     if (options.tips.empty() || !options.superZahl)
@@ -98,22 +123,25 @@ int main(int argc, char** argv)
 
     std::signal(SIGINT, onInterrupt);
     try {
+        if (options.part) {
+            const auto [part, parts] = *options.part;
+            const StreamSpec spec = partSpec(plan, part, parts);
+            StreamRun run;
+            {
+                ProgressLine progress(plan.draws / parts, 0);
+                run = runStream(spec, plan.threads, plan.stretchValues, halt, std::ref(progress));
+            }
+            std::puts(partJson(setting, options.prizes, part, parts, spec, run).dump().c_str());
+            std::fflush(stdout);
+            return run.interrupted ? 130 : 0;
+        }
         SimResult result;
         {
             ProgressLine progress(options.draws.value_or(0), expectedDraws(plan));
             result = runSimulation(plan, halt, std::ref(progress));
         }
-        std::string chartProblem;
-        if (!options.plot.empty())
-            chartProblem = writeChart(chartData(setting, result), options.plot);
-        const std::string report = options.json ? simJson(setting, result) : simText(setting, result);
-        std::fputs(report.c_str(), stdout);
-        std::fflush(stdout);
-        if (!chartProblem.empty())
-            std::fprintf(stderr, "lotto-sim: %s\n", chartProblem.c_str());
-        if (result.interrupted)
-            return 130;
-        return chartProblem.empty() ? 0 : 1;
+        const int status = report(options, setting, result);
+        return result.interrupted ? 130 : status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "lotto-sim: %s\n", e.what());
         return 1;

@@ -1,0 +1,275 @@
+#include "SimPart.h"
+
+#include "SimRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+
+namespace {
+
+// The values one draw takes: six different numbers of 49, each a geometric
+// number of values, the Zusatzzahl one of the 43 left, and the Superzahl.
+struct ValuesPerDraw {
+    double mean = 1, variance = 0;
+    ValuesPerDraw()
+    {
+        for (int k = 0; k <= 6; ++k) {
+            const double p = (49.0 - k) / 49.0;
+            mean += 1 / p;
+            variance += (1 - p) / (p * p);
+        }
+    }
+};
+const ValuesPerDraw perDraw;
+
+// The draws that begin before value position b: b / mean on average, with
+// the spread of a renewal count; the bounds lie fifty deviations out.
+double meanDrawsBefore(double b)
+{
+    return b / perDraw.mean;
+}
+double marginBefore(double b)
+{
+    return 50 * std::sqrt(b * perDraw.variance / (perDraw.mean * perDraw.mean * perDraw.mean)) + 64;
+}
+
+std::uint64_t beginOfPart(std::uint64_t draws, unsigned i, unsigned parts)
+{
+    return static_cast<std::uint64_t>(std::floor((long double)draws * perDraw.mean * i / parts));
+}
+
+std::uint64_t clampedDraws(double d)
+{
+    return d <= 0 ? 0 : d >= 1.8e19 ? UINT64_MAX : static_cast<std::uint64_t>(d);
+}
+
+constexpr int FormatVersion = 1;
+
+Json runOf(const SimSetting& s, const std::vector<GivenPrize>& given)
+{
+    Json prizes = Json::array();
+    for (const GivenPrize& g : given)
+        prizes.push_back({g.klasse, g.cents});
+    return {{"seed", s.plan.seed},         {"draws", s.plan.draws},     {"rules", rulesName(s.plan.rules)},
+            {"tips", s.plan.tips},         {"super", s.plan.superZahl}, {"stake_cents", s.stake},
+            {"given_prizes_cents", prizes}};
+}
+
+Json recordJson(const StreamRecord& r)
+{
+    Json tallies = Json::array();
+    for (const TipTally& t : r.tallies)
+        tallies.push_back(std::vector<std::uint64_t>(std::begin(t.perClass), std::end(t.perClass)));
+    return Json::array({r.draws, r.position, tallies});
+}
+
+StreamRecord recordOf(const Json& j, std::size_t tips)
+{
+    StreamRecord r{j.at(0).get<std::uint64_t>(), j.at(1).get<std::uint64_t>(), {}};
+    for (const Json& t : j.at(2)) {
+        TipTally tally;
+        const auto counts = t.get<std::vector<std::uint64_t>>();
+        if (counts.size() != 10)
+            throw std::runtime_error("tally");
+        std::copy(counts.begin(), counts.end(), tally.perClass);
+        r.tallies.push_back(tally);
+    }
+    if (r.tallies.size() != tips)
+        throw std::runtime_error("tallies");
+    return r;
+}
+
+// One part as read from its file.
+struct Part {
+    std::string file;
+    Json run;
+    unsigned index = 0, parts = 0;
+    std::string engine;
+    unsigned threads = 0;
+    double seconds = 0;
+    StretchWalk walk;
+};
+
+// The part in `file`, or why it is none.
+std::string readPart(const std::string& file, Part& part)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return file + ": cannot be read";
+    try {
+        const Json j = Json::parse(in);
+        if (j.at("lotto_sim_part").get<int>() != FormatVersion)
+            return file + ": a part of another version of lotto-sim";
+        part.file = file;
+        part.run = j.at("run");
+        part.index = j.at("part").at(0).get<unsigned>();
+        part.parts = j.at("part").at(1).get<unsigned>();
+        part.engine = j.at("engine").get<std::string>();
+        part.threads = j.at("threads").get<unsigned>();
+        part.seconds = j.at("seconds").get<double>();
+        if (j.at("interrupted").get<bool>())
+            return file + ": part " + std::to_string(part.index) + "/" + std::to_string(part.parts)
+                   + " was interrupted before its end";
+        const std::size_t tips = part.run.at("tips").size();
+        StretchWalk& w = part.walk;
+        w.begin = j.at("begin").get<std::uint64_t>();
+        w.end = j.at("end").is_null() ? UINT64_MAX : j.at("end").get<std::uint64_t>();
+        w.checkpoints.push_back({0, w.begin, std::vector<TipTally>(tips)});
+        for (const Json& r : j.at("records"))
+            w.checkpoints.push_back(recordOf(r, tips));
+        w.checkpoints.push_back(recordOf(j.at("walked"), tips));
+        for (std::size_t i = 1; i < w.checkpoints.size(); ++i)
+            if (w.checkpoints[i].draws < w.checkpoints[i - 1].draws)
+                throw std::runtime_error("order");
+        if (part.index < 1 || part.index > part.parts)
+            throw std::runtime_error("index");
+    } catch (const std::exception&) {
+        return file + ": not a part of a lotto-sim run (see lotto-sim --part)";
+    }
+    return {};
+}
+
+// The run's setting from a part's "run".
+std::string settingOf(const Json& run, SimSetting& s)
+{
+    try {
+        SimPlan& plan = s.plan;
+        plan.seed = run.at("seed").get<std::uint32_t>();
+        plan.draws = run.at("draws").get<std::uint64_t>();
+        const std::optional<Rules> rules = rulesNamed(run.at("rules").get<std::string>());
+        if (!rules)
+            throw std::runtime_error("rules");
+        plan.rules = *rules;
+        plan.tips = run.at("tips").get<std::vector<TipNumbers>>();
+        plan.superZahl = run.at("super").get<std::int32_t>();
+        s.stake = run.at("stake_cents").get<Cents>();
+        std::vector<GivenPrize> given;
+        for (const Json& g : run.at("given_prizes_cents"))
+            given.push_back({g.at(0).get<int>(), g.at(1).get<Cents>()});
+        // As the command line would have them.
+        const auto within = [](auto v, auto low, auto high) { return v >= low && v <= high; };
+        bool good = within(plan.tips.size(), std::size_t(1), std::size_t(MaxTips)) && within(plan.superZahl, 0, 9)
+                    && within(s.stake, Cents(1), Cents(1000000));
+        for (const TipNumbers& t : plan.tips)
+            for (const std::int32_t n : t)
+                good = good && within(n, 1, 49);
+        for (const GivenPrize& g : given)
+            good =
+                good && within(g.klasse, 1, highestClass(plan.rules)) && within(g.cents, Cents(0), Cents(100000000000));
+        if (!good)
+            throw std::runtime_error("range");
+        s.prizes = prizeTable(plan.rules, s.stake, given);
+    } catch (const std::exception&) {
+        return "the parts' run is not one lotto-sim makes";
+    }
+    return {};
+}
+
+} // namespace
+
+StreamSpec partSpec(const SimPlan& plan, unsigned part, unsigned parts)
+{
+    const unsigned i = part - 1;
+    const std::uint64_t D = plan.draws;
+    StreamSpec spec = streamSpecOf(plan);
+    spec.begin = beginOfPart(D, i, parts);
+    spec.end = part == parts ? UINT64_MAX : beginOfPart(D, i + 1, parts);
+    const double b = double(spec.begin);
+    // The first part begins at the stream's first draw; a later one at most
+    // MeetWithin draws before it meets the stream.
+    const std::uint64_t fewestBefore = clampedDraws(meanDrawsBefore(b) - marginBefore(b));
+    const std::uint64_t mostBefore = i == 0 ? 0 : clampedDraws(meanDrawsBefore(b) + marginBefore(b));
+    spec.maxDraws = i == 0 ? D : std::min(UINT64_MAX - MeetWithin, D - std::min(D, fewestBefore)) + MeetWithin;
+    // Where the run's last draw may fall in this part: a record every
+    // CheckpointDraws draws from a little before it.
+    const std::uint64_t tailFrom = D - std::min(D, mostBefore);
+    const std::uint64_t firstTail = tailFrom / CheckpointDraws * CheckpointDraws;
+    spec.nextRecordAfter = [firstTail, end = spec.maxDraws](std::uint64_t n) {
+        const std::uint64_t sample = nextSampleAfter(n);
+        const std::uint64_t tail =
+            n < firstTail ? std::max<std::uint64_t>(firstTail, 1) : (n / CheckpointDraws + 1) * CheckpointDraws;
+        const std::uint64_t next = std::min(sample, tail);
+        return next < end ? next : UINT64_MAX;
+    };
+    return spec;
+}
+
+Json partJson(const SimSetting& s, const std::vector<GivenPrize>& given, unsigned part, unsigned parts,
+              const StreamSpec& spec, const StreamRun& run)
+{
+    Json records = Json::array();
+    for (const StreamRecord& r : run.records)
+        records.push_back(recordJson(r));
+    return {{"lotto_sim_part", FormatVersion},
+            {"part", {part, parts}},
+            {"run", runOf(s, given)},
+            {"engine", s.engine},
+            {"threads", s.plan.threads},
+            {"seconds", run.seconds},
+            {"interrupted", run.interrupted},
+            {"begin", spec.begin},
+            {"end", spec.end == UINT64_MAX ? Json(nullptr) : Json(spec.end)},
+            {"max_draws", spec.maxDraws},
+            {"walked", recordJson({run.draws, run.position, run.tallies})},
+            {"records", records}};
+}
+
+MergedRun mergeParts(const std::vector<std::string>& files)
+{
+    MergedRun merged;
+    std::map<unsigned, Part> byIndex;
+    for (const std::string& file : files) {
+        Part part;
+        if (std::string why = readPart(file, part); !why.empty())
+            return {{}, {}, 0, why};
+        if (!byIndex.empty()) {
+            const Part& first = byIndex.begin()->second;
+            if (part.run != first.run || part.parts != first.parts)
+                return {{}, {}, 0, file + ": a part of another run than " + first.file};
+        }
+        const std::string name = std::to_string(part.index) + "/" + std::to_string(part.parts);
+        if (byIndex.count(part.index))
+            return {{}, {}, 0, "part " + name + " is given twice: " + byIndex[part.index].file + " and " + file};
+        byIndex.emplace(part.index, std::move(part));
+    }
+    const Part& first = byIndex.begin()->second;
+    merged.parts = first.parts;
+    for (unsigned i = 1; i <= merged.parts; ++i)
+        if (!byIndex.count(i))
+            return {{}, {}, 0, "part " + std::to_string(i) + "/" + std::to_string(merged.parts) + " is missing"};
+    if (std::string why = settingOf(first.run, merged.setting); !why.empty())
+        return {{}, {}, 0, why};
+
+    SimSetting& s = merged.setting;
+    const StreamSpec spec = streamSpecOf(s.plan);
+    StreamJoin join(spec);
+    const std::atomic<bool> never{false};
+    std::set<std::string> engines;
+    s.plan.threads = 0;
+    for (const auto& [index, part] : byIndex) {
+        join.add(part.walk, never, true);
+        engines.insert(part.engine);
+        s.plan.threads += part.threads;
+        merged.result.seconds = std::max(merged.result.seconds, part.seconds);
+    }
+    if (join.draws() != s.plan.draws)
+        return {{},
+                {},
+                0,
+                "the parts hold " + std::to_string(join.draws()) + " of the run's " + std::to_string(s.plan.draws)
+                    + " draws"};
+    for (const std::string& e : engines)
+        s.engine += (s.engine.empty() ? "" : "+") + e;
+    SimResult& r = merged.result;
+    r.draws = join.draws();
+    r.tallies = join.tallies();
+    for (const StreamRecord& record : join.records())
+        if (record.draws < r.draws && (r.samples.empty() || record.draws > r.samples.back().draws))
+            r.samples.push_back(sampleOf(record));
+    r.samples.push_back(sampleOf({r.draws, join.position(), r.tallies}));
+    r.endState = LottoRandom::jump(join.position())(spec.seedState);
+    return merged;
+}

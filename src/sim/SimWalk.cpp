@@ -1,0 +1,191 @@
+#include "SimWalk.h"
+
+#include <algorithm>
+
+namespace {
+
+const std::atomic<bool> never{false};
+
+LottoRandom randomAt(const StreamSpec& spec, std::uint64_t position)
+{
+    return LottoRandom{LottoRandom::jump(position)(spec.seedState)};
+}
+
+// A vector path sweeps a block of a million values before its first draw:
+// a short piece of the stream is drawn sooner on the portable one.
+constexpr std::uint64_t ShortValues = 1u << 20, ShortDraws = 1u << 13;
+StreamResult drawPiece(bool isShort, LottoRandom& random, const StreamRequest& request, TipTally* tallies,
+                       const std::atomic<bool>& halt)
+{
+    return isShort ? drawStream(EnginePath::Portable, random, request, tallies, halt)
+                   : drawStream(random, request, tallies, halt);
+}
+
+std::vector<TipTally> sum(std::vector<TipTally> tallies, const std::vector<TipTally>& plus)
+{
+    for (std::size_t i = 0; i < tallies.size(); ++i)
+        tallies[i] += plus[i];
+    return tallies;
+}
+
+} // namespace
+
+std::vector<TipTally> difference(std::vector<TipTally> tallies, const std::vector<TipTally>& minus)
+{
+    for (std::size_t i = 0; i < tallies.size(); ++i)
+        for (int k = 0; k < 10; ++k)
+            tallies[i].perClass[k] -= minus[i].perClass[k];
+    return tallies;
+}
+
+StreamRequest StreamSpec::request(std::uint64_t most, std::uint64_t maxValues) const
+{
+    StreamRequest r{tips.data(), static_cast<int>(tips.size()), rules, most, stopClasses};
+    r.maxValues = maxValues;
+    return r;
+}
+
+StretchWalk walkStretch(const StreamSpec& spec, std::uint64_t begin, std::uint64_t end, std::uint64_t maxDraws,
+                        const std::atomic<bool>& halt, const std::function<bool()>& abandon)
+{
+    StretchWalk walk{begin, end, {}, false, false};
+    LottoRandom random = randomAt(spec, begin);
+    StreamRecord at{0, begin, std::vector<TipTally>(spec.tips.size())};
+    walk.checkpoints.push_back(at);
+    while (at.draws < maxDraws && at.position < end) {
+        if (abandon && abandon()) {
+            walk.halted = true;
+            break;
+        }
+        const std::uint64_t most = std::min(CheckpointDraws - at.draws % CheckpointDraws, maxDraws - at.draws);
+        const StreamResult r = drawPiece(end - begin <= ShortValues, random, spec.request(most, end - at.position),
+                                         at.tallies.data(), halt);
+        at.draws += r.draws;
+        at.position += r.values;
+        if (r.halted) {
+            walk.halted = true;
+            break;
+        }
+        walk.checkpoints.push_back(at);
+        if (r.stoppedOnClass) {
+            walk.stopped = true;
+            break;
+        }
+        if (r.draws < most)
+            break; // the next draw would begin at `end` or later
+    }
+    return walk;
+}
+
+StreamJoin::StreamJoin(const StreamSpec& spec) : spec_(spec)
+{
+    now_.position = spec.begin;
+    now_.tallies.resize(spec.tips.size());
+    nextRecord_ = spec.nextRecordAfter ? spec.nextRecordAfter(0) : UINT64_MAX;
+    ended_ = spec.maxDraws == 0;
+}
+
+void StreamJoin::keep(StreamRecord record)
+{
+    records_.push_back(std::move(record));
+    nextRecord_ = spec_.nextRecordAfter ? spec_.nextRecordAfter(records_.back().draws) : UINT64_MAX;
+}
+
+void StreamJoin::advance(std::uint64_t most, std::uint64_t end, const std::atomic<bool>& halt, bool oneByOne)
+{
+    LottoRandom random = randomAt(spec_, now_.position);
+    while (!ended_ && most > 0 && now_.position < end) {
+        const std::uint64_t chunk = std::min({most, nextRecord_ - now_.draws, spec_.maxDraws - now_.draws});
+        const StreamRequest request = spec_.request(chunk, end - now_.position);
+        const StreamResult r = oneByOne ? drawStreamStepByStep(random, request, now_.tallies.data(), halt)
+                                        : drawPiece(most <= ShortDraws || end - now_.position <= ShortValues, random,
+                                                    request, now_.tallies.data(), halt);
+        now_.draws += r.draws;
+        now_.position += r.values;
+        most -= r.draws;
+        if (now_.draws == nextRecord_)
+            keep(now_);
+        ended_ = r.stoppedOnClass || now_.draws == spec_.maxDraws;
+        stopped_ = r.stoppedOnClass;
+        if (r.halted) {
+            halted_ = true;
+            return;
+        }
+        if (r.draws < chunk && !r.stoppedOnClass)
+            return; // the next draw begins at `end` or later
+    }
+}
+
+StreamRecord StreamJoin::reach(const StretchWalk& walk, const StreamRecord& met, std::uint64_t index) const
+{
+    const StreamRecord* from = &met;
+    for (const StreamRecord& c : walk.checkpoints)
+        if (c.draws > from->draws && c.draws <= index)
+            from = &c;
+    StreamRecord r{from->draws, from->position, difference(from->tallies, met.tallies)};
+    LottoRandom random = randomAt(spec_, from->position);
+    StreamRequest request = spec_.request(index - from->draws, UINT64_MAX);
+    request.stopClasses = 0;
+    r.position += drawPiece(request.maxDraws <= ShortDraws, random, request, r.tallies.data(), never).values;
+    r.draws = index - met.draws;
+    return r;
+}
+
+void StreamJoin::add(const StretchWalk& walk, const std::atomic<bool>& halt, bool ownRecords)
+{
+    if (ended_ || halted_ || now_.position >= walk.end)
+        return;
+    // The walk's draws and the stream's, one at a time, each on while it
+    // is behind, until both begin a draw at the same value.
+    LottoRandom guess = randomAt(spec_, walk.begin);
+    StreamRecord met{0, walk.begin, std::vector<TipTally>(spec_.tips.size())};
+    StreamRequest one = spec_.request(1, UINT64_MAX);
+    one.stopClasses = 0;
+    bool meets = true;
+    while (met.position != now_.position) {
+        if (met.position < now_.position) {
+            if (met.draws == MeetWithin || met.draws >= walk.last().draws) {
+                meets = false;
+                break;
+            }
+            met.position += drawStreamStepByStep(guess, one, met.tallies.data(), never).values;
+            ++met.draws;
+        } else {
+            advance(1, walk.end, halt, true);
+            if (ended_ || halted_ || now_.position >= walk.end)
+                return;
+        }
+    }
+    const StreamRecord& last = walk.last();
+    const std::uint64_t count = meets ? last.draws - met.draws : 0;
+    const std::uint64_t left = spec_.maxDraws - now_.draws;
+    const bool stopBeforeMeeting = walk.stopped && last.draws <= met.draws;
+    const bool cappedShort = !walk.stopped && last.position < walk.end && count < left;
+    if (!meets || stopBeforeMeeting || cappedShort) {
+        advance(UINT64_MAX, walk.end, halt, false);
+        return;
+    }
+    lastMeeting_ = met.draws;
+
+    const StreamRecord base = now_;
+    const std::uint64_t taken = std::min(count, left);
+    const auto fromBase = [&](const StreamRecord& r) {
+        return StreamRecord{base.draws + r.draws, r.position, sum(base.tallies, r.tallies)};
+    };
+    if (ownRecords) {
+        for (const StreamRecord& c : walk.checkpoints)
+            if (c.draws > met.draws && c.draws - met.draws <= taken)
+                records_.push_back(fromBase({c.draws - met.draws, c.position, difference(c.tallies, met.tallies)}));
+    } else {
+        while (nextRecord_ - base.draws <= taken)
+            keep(fromBase(reach(walk, met, met.draws + (nextRecord_ - base.draws))));
+    }
+    if (count >= left) {
+        now_ = fromBase(reach(walk, met, met.draws + left));
+        ended_ = true;
+        stopped_ = walk.stopped && count == left;
+        return;
+    }
+    now_ = fromBase({count, last.position, difference(last.tallies, met.tallies)});
+    ended_ = stopped_ = walk.stopped;
+}
