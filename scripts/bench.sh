@@ -111,27 +111,70 @@ goal_engine_memory() {
     "(every path, counted by a global operator new)"
 }
 
-# Two threads of one lotto-sim against two lotto-sim processes of one thread
-# each, started together: the threads should lose nothing to each other.
-# Both are timed alike, from the start until the last one is done, because
-# one process that ends early leaves the other the whole core.
+now() { date +%s%N; }
+best() { awk -v a="$1" -v b="$2" 'BEGIN { print (b > a) ? b : a }'; }
+json_field() { grep -o "\"$1\":[0-9.]*" | cut -d: -f2; } # NAME, from the JSON on stdin
+
+# One stream on T threads (T the cores) against T lotto-sim processes of one
+# thread each drawing as many draws in all, started together: splitting one
+# stream should cost next to nothing. Both are timed alike, from the start
+# until the last one is done, because one process that ends early leaves
+# the others its core.
 goal_threads() {
-  local draws=500000000 threads=0 processes=0 start
-  now() { date +%s%N; }
-  rate_since() { awk -v d="$((2 * draws))" -v t0="$1" -v t1="$(now)" 'BEGIN { print d / ((t1 - t0) / 1e9) }'; }
-  best() { awk -v a="$1" -v b="$2" 'BEGIN { print (b > a) ? b : a }'; }
+  local cores draws=500000000 threads=0 processes=0 start i
+  cores=$(nproc)
+  rate_since() { awk -v d="$((cores * draws))" -v t0="$1" -v t1="$(now)" 'BEGIN { print d / ((t1 - t0) / 1e9) }'; }
   for _ in 1 2 3; do
     start=$(now)
-    build/src/lotto-sim --seed 1 --draws $((2 * draws)) --threads 2 --json >/dev/null
+    build/src/lotto-sim --seed 1 --draws $((cores * draws)) --threads "$cores" --json >/dev/null
     threads=$(best "$threads" "$(rate_since "$start")")
     start=$(now)
-    build/src/lotto-sim --seed 1 --draws $draws --threads 1 --json >/dev/null &
-    build/src/lotto-sim --seed 2 --draws $draws --threads 1 --json >/dev/null &
+    for ((i = 1; i <= cores; i++)); do
+      build/src/lotto-sim --seed "$i" --draws $draws --threads 1 --json >/dev/null &
+    done
     wait
     processes=$(best "$processes" "$(rate_since "$start")")
   done
-  report "threads: lotto-sim 2 threads vs 2 processes" "$(ratio "$threads" "$processes")" ">= 0.95" \
-    "$(at_least "$(ratio "$threads" "$processes")" 0.95)" "($(millions "$threads") vs $(millions "$processes") draws/s, $(nproc) cores, start to last end)"
+  report "threads: one stream on $cores threads vs $cores processes" "$(ratio "$threads" "$processes")" ">= 0.95" \
+    "$(at_least "$(ratio "$threads" "$processes")" 0.95)" "($(millions "$threads") vs $(millions "$processes") draws/s, start to last end)"
+}
+
+# --until 1 on 2 threads against 1 thread, in draws per second over the
+# same eight runs (each about 140 million draws long on average).
+goal_until_threads() {
+  local seed t out draws seconds
+  declare -A made=([1]=0 [2]=0) took=([1]=0 [2]=0)
+  for seed in 1 2 3 4 5 6 7 8; do
+    for t in 1 2; do
+      out=$(build/src/lotto-sim --seed "$seed" --until 1 --tip 1,2,3,4,5,6 --super 7 --threads "$t" --json)
+      draws=$(json_field draws <<<"$out" | head -1)
+      seconds=$(json_field seconds <<<"$out")
+      made[$t]=$((made[$t] + draws))
+      took[$t]=$(awk -v a="${took[$t]}" -v b="$seconds" 'BEGIN { print a + b }')
+    done
+  done
+  local one two
+  one=$(awk -v d="${made[1]}" -v s="${took[1]}" 'BEGIN { print d / s }')
+  two=$(awk -v d="${made[2]}" -v s="${took[2]}" 'BEGIN { print d / s }')
+  report "until: --until 1 on 2 threads vs 1 thread" "$(ratio "$two" "$one")x" ">= 1.8x" \
+    "$(at_least "$(ratio "$two" "$one")" 1.8)" "($(millions "$two") vs $(millions "$one") draws/s, 8 runs of $((made[1] / 8)) draws on average)"
+}
+
+# A run with its chart and its progress line on a terminal against the same
+# run without either, one thread, best of three each, taking turns.
+goal_chart_cost() {
+  local draws=1000000000 with=0 without=0 start
+  rate_since() { awk -v d="$draws" -v t0="$1" -v t1="$(now)" 'BEGIN { print d / ((t1 - t0) / 1e9) }'; }
+  for _ in 1 2 3; do
+    start=$(now)
+    script -qec "build/src/lotto-sim --seed 1 --draws $draws --threads 1 --plot $tmp/chart.svg" /dev/null >/dev/null
+    with=$(best "$with" "$(rate_since "$start")")
+    start=$(now)
+    build/src/lotto-sim --seed 1 --draws $draws --threads 1 >/dev/null 2>&1
+    without=$(best "$without" "$(rate_since "$start")")
+  done
+  report "chart: with --plot and progress vs without" "$(ratio "$with" "$without")" ">= 0.98" \
+    "$(at_least "$(ratio "$with" "$without")" 0.98)" "($(millions "$with") vs $(millions "$without") draws/s, one thread)"
 }
 
 # The window program's figures, measured once for the goals that read them.
@@ -195,6 +238,8 @@ goals=(
   goal_portable_speed
   goal_engine_memory
   goal_threads
+  goal_until_threads
+  goal_chart_cost
   goal_window_rate
   goal_nothing_spins_stopped
   goal_stop_latency

@@ -125,10 +125,21 @@ fault centred-without-frame platform/TForm.cpp \
   '        if (!frame.isNull() && frame != centredWith) {' '        if (false) {'
 
 # lotto-sim.
-fault sim-remainder-draws-lost src/sim/SimRun.cpp \
-  '(i < plan.draws % plan.threads ? 1 : 0)' '0'
-fault sim-threads-share-a-seed src/sim/SimRun.cpp \
-  'w->random.seed(plan.seed + i);' 'w->random.seed(plan.seed);'
+fault sim-join-off-by-one-value src/sim/SimWalk.cpp \
+  'now_ = fromBase({count, last.position, difference(last.tallies, met.tallies)});' \
+  'now_ = fromBase({count, last.position + 1, difference(last.tallies, met.tallies)});'
+fault sim-join-loses-a-draw-at-the-edge src/sim/SimWalk.cpp \
+  'const std::uint64_t count = meets ? last.draws - met.draws : 0;' \
+  'const std::uint64_t count = meets && last.draws > met.draws ? last.draws - met.draws - 1 : 0;'
+fault sim-until-cutoff-never-lifted src/sim/SimRun.cpp \
+  'cutoff_.store(lowestStop(), std::memory_order_relaxed);' 'cutoff_.store(nextJoin_ - 1, std::memory_order_relaxed);'
+fault sim-merge-keeps-the-guessed-draws src/sim/SimWalk.cpp \
+  'records_.push_back(fromBase({c.draws - met.draws, c.position, difference(c.tallies, met.tallies)}));' \
+  'records_.push_back(fromBase({c.draws - met.draws, c.position, c.tallies}));'
+fault sim-parts-keep-no-tail src/sim/SimPart.cpp \
+  'const std::uint64_t tailFrom = D - std::min(D, mostBefore);' 'const std::uint64_t tailFrom = D;'
+fault sim-merge-takes-a-part-twice src/sim/SimPart.cpp \
+  'if (byIndex.count(part.index))' 'if (false)'
 fault sim-tip-may-repeat src/sim/SimOptions.cpp \
   'if (tip[i] == static_cast<std::int32_t>(n))' 'if (false)'
 fault sim-super-up-to-10 src/sim/SimOptions.cpp \

@@ -314,6 +314,8 @@ private slots:
                                       << "cannot be read";
         QTest::newRow("an interrupted part") << "interrupted"
                                              << "was interrupted before its end";
+        QTest::newRow("a part that begins elsewhere") << "elsewhere"
+                                                      << "part 2/3 does not join the parts before it";
     }
 
     void mergeRefuses()
@@ -347,6 +349,8 @@ private slots:
             files[1] += ".gone";
         else if (problem == "interrupted")
             rewrite(1, [](Json& j) { j["interrupted"] = true; });
+        else if (problem == "elsewhere")
+            rewrite(1, [](Json& j) { j["begin"] = 0; });
         const MergedRun merged = mergeParts(stdStrings(files));
         QVERIFY2(QString::fromStdString(merged.error).contains(reason), merged.error.c_str());
         QVERIFY(merged.error.find('\n') == std::string::npos);

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
+#include <type_traits>
 
 namespace {
 
@@ -58,6 +60,25 @@ Json runOf(const SimSetting& s, const std::vector<GivenPrize>& given)
             {"given_prizes_cents", prizes}};
 }
 
+// A whole number of the part's JSON that fits T; anything else is no part.
+// (Taken as T by the library, a fraction or a number out of range would be
+// converted without a check.)
+template <class T>
+T whole(const Json& j)
+{
+    if (j.is_number_unsigned()) {
+        const auto v = j;
+        if (v <= static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+            return static_cast<T>(v);
+    } else if (j.is_number_integer()) {
+        const auto v = j.get<std::int64_t>();
+        if (v >= 0 ? static_cast<std::uint64_t>(v) <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+                   : std::is_signed_v<T> && v >= static_cast<std::int64_t>(std::numeric_limits<T>::min()))
+            return static_cast<T>(v);
+    }
+    throw std::runtime_error("not a whole number of its kind");
+}
+
 Json recordJson(const StreamRecord& r)
 {
     Json tallies = Json::array();
@@ -68,13 +89,13 @@ Json recordJson(const StreamRecord& r)
 
 StreamRecord recordOf(const Json& j, std::size_t tips)
 {
-    StreamRecord r{j.at(0).get<std::uint64_t>(), j.at(1).get<std::uint64_t>(), {}};
+    StreamRecord r{whole<std::uint64_t>(j.at(0)), whole<std::uint64_t>(j.at(1)), {}};
     for (const Json& t : j.at(2)) {
         TipTally tally;
-        const auto counts = t.get<std::vector<std::uint64_t>>();
-        if (counts.size() != 10)
+        if (t.size() != 10)
             throw std::runtime_error("tally");
-        std::copy(counts.begin(), counts.end(), tally.perClass);
+        for (int k = 0; k < 10; ++k)
+            tally.perClass[k] = whole<std::uint64_t>(t.at(std::size_t(k)));
         r.tallies.push_back(tally);
     }
     if (r.tallies.size() != tips)
@@ -101,22 +122,22 @@ std::string readPart(const std::string& file, Part& part)
         return file + ": cannot be read";
     try {
         const Json j = Json::parse(in);
-        if (j.at("lotto_sim_part").get<int>() != FormatVersion)
+        if (whole<int>(j.at("lotto_sim_part")) != FormatVersion)
             return file + ": a part of another version of lotto-sim";
         part.file = file;
         part.run = j.at("run");
-        part.index = j.at("part").at(0).get<unsigned>();
-        part.parts = j.at("part").at(1).get<unsigned>();
+        part.index = whole<unsigned>(j.at("part").at(0));
+        part.parts = whole<unsigned>(j.at("part").at(1));
         part.engine = j.at("engine").get<std::string>();
-        part.threads = j.at("threads").get<unsigned>();
+        part.threads = whole<unsigned>(j.at("threads"));
         part.seconds = j.at("seconds").get<double>();
         if (j.at("interrupted").get<bool>())
             return file + ": part " + std::to_string(part.index) + "/" + std::to_string(part.parts)
                    + " was interrupted before its end";
         const std::size_t tips = part.run.at("tips").size();
         StretchWalk& w = part.walk;
-        w.begin = j.at("begin").get<std::uint64_t>();
-        w.end = j.at("end").is_null() ? UINT64_MAX : j.at("end").get<std::uint64_t>();
+        w.begin = whole<std::uint64_t>(j.at("begin"));
+        w.end = j.at("end").is_null() ? UINT64_MAX : whole<std::uint64_t>(j.at("end"));
         w.checkpoints.push_back({0, w.begin, std::vector<TipTally>(tips)});
         for (const Json& r : j.at("records"))
             w.checkpoints.push_back(recordOf(r, tips));
@@ -137,18 +158,25 @@ std::string settingOf(const Json& run, SimSetting& s)
 {
     try {
         SimPlan& plan = s.plan;
-        plan.seed = run.at("seed").get<std::uint32_t>();
-        plan.draws = run.at("draws").get<std::uint64_t>();
+        plan.seed = whole<std::uint32_t>(run.at("seed"));
+        plan.draws = whole<std::uint64_t>(run.at("draws"));
         const std::optional<Rules> rules = rulesNamed(run.at("rules").get<std::string>());
         if (!rules)
             throw std::runtime_error("rules");
         plan.rules = *rules;
-        plan.tips = run.at("tips").get<std::vector<TipNumbers>>();
-        plan.superZahl = run.at("super").get<std::int32_t>();
-        s.stake = run.at("stake_cents").get<Cents>();
+        plan.tips.clear();
+        for (const Json& t : run.at("tips")) {
+            TipNumbers& tip = plan.tips.emplace_back();
+            if (t.size() != tip.size())
+                throw std::runtime_error("tip");
+            for (std::size_t i = 0; i < tip.size(); ++i)
+                tip[i] = whole<std::int32_t>(t.at(i));
+        }
+        plan.superZahl = whole<std::int32_t>(run.at("super"));
+        s.stake = whole<Cents>(run.at("stake_cents"));
         std::vector<GivenPrize> given;
         for (const Json& g : run.at("given_prizes_cents"))
-            given.push_back({g.at(0).get<int>(), g.at(1).get<Cents>()});
+            given.push_back({whole<int>(g.at(0)), whole<Cents>(g.at(1))});
         // As the command line would have them.
         const auto within = [](auto v, auto low, auto high) { return v >= low && v <= high; };
         bool good = within(plan.tips.size(), std::size_t(1), std::size_t(MaxTips)) && within(plan.superZahl, 0, 9)
@@ -251,6 +279,12 @@ MergedRun mergeParts(const std::vector<std::string>& files)
     s.plan.threads = 0;
     for (const auto& [index, part] : byIndex) {
         join.add(part.walk, never, true);
+        if (join.failed())
+            return {{},
+                    {},
+                    0,
+                    part.file + ": part " + std::to_string(index) + "/" + std::to_string(merged.parts)
+                        + " does not join the parts before it"};
         engines.insert(part.engine);
         s.plan.threads += part.threads;
         merged.result.seconds = std::max(merged.result.seconds, part.seconds);

@@ -116,12 +116,16 @@ void StreamJoin::advance(std::uint64_t most, std::uint64_t end, const std::atomi
     }
 }
 
-StreamRecord StreamJoin::reach(const StretchWalk& walk, const StreamRecord& met, std::uint64_t index) const
+StreamRecord StreamJoin::reach(const StretchWalk& walk, const StreamRecord& met, std::uint64_t index, bool fromParts)
 {
     const StreamRecord* from = &met;
     for (const StreamRecord& c : walk.checkpoints)
         if (c.draws > from->draws && c.draws <= index)
             from = &c;
+    if (fromParts && index - from->draws > 2 * CheckpointDraws) {
+        failed_ = true;
+        return met;
+    }
     StreamRecord r{from->draws, from->position, difference(from->tallies, met.tallies)};
     LottoRandom random = randomAt(spec_, from->position);
     StreamRequest request = spec_.request(index - from->draws, UINT64_MAX);
@@ -131,9 +135,9 @@ StreamRecord StreamJoin::reach(const StretchWalk& walk, const StreamRecord& met,
     return r;
 }
 
-void StreamJoin::add(const StretchWalk& walk, const std::atomic<bool>& halt, bool ownRecords)
+void StreamJoin::add(const StretchWalk& walk, const std::atomic<bool>& halt, bool fromParts)
 {
-    if (ended_ || halted_ || now_.position >= walk.end)
+    if (ended_ || halted_ || failed_ || now_.position >= walk.end)
         return;
     // The walk's draws and the stream's, one at a time, each on while it
     // is behind, until both begin a draw at the same value.
@@ -142,7 +146,11 @@ void StreamJoin::add(const StretchWalk& walk, const std::atomic<bool>& halt, boo
     StreamRequest one = spec_.request(1, UINT64_MAX);
     one.stopClasses = 0;
     bool meets = true;
-    while (met.position != now_.position) {
+    for (std::uint64_t steps = 0; met.position != now_.position; ++steps) {
+        if (steps == 2 * MeetWithin) {
+            meets = false;
+            break;
+        }
         if (met.position < now_.position) {
             if (met.draws == MeetWithin || met.draws >= walk.last().draws) {
                 meets = false;
@@ -159,10 +167,16 @@ void StreamJoin::add(const StretchWalk& walk, const std::atomic<bool>& halt, boo
     const StreamRecord& last = walk.last();
     const std::uint64_t count = meets ? last.draws - met.draws : 0;
     const std::uint64_t left = spec_.maxDraws - now_.draws;
-    const bool stopBeforeMeeting = walk.stopped && last.draws <= met.draws;
+    // A walk that stopped on a class before it met the stream has not met
+    // it: the meeting loop gives up at the walk's last draw. (A guessed draw
+    // that ends where a draw of the stream ends is that very draw, and the
+    // stretch before, which holds it, has stopped on it already.)
     const bool cappedShort = !walk.stopped && last.position < walk.end && count < left;
-    if (!meets || stopBeforeMeeting || cappedShort) {
-        advance(UINT64_MAX, walk.end, halt, false);
+    if (!meets || cappedShort) {
+        if (fromParts)
+            failed_ = true;
+        else
+            advance(UINT64_MAX, walk.end, halt, false);
         return;
     }
     lastMeeting_ = met.draws;
@@ -172,16 +186,19 @@ void StreamJoin::add(const StretchWalk& walk, const std::atomic<bool>& halt, boo
     const auto fromBase = [&](const StreamRecord& r) {
         return StreamRecord{base.draws + r.draws, r.position, sum(base.tallies, r.tallies)};
     };
-    if (ownRecords) {
+    if (fromParts) {
         for (const StreamRecord& c : walk.checkpoints)
             if (c.draws > met.draws && c.draws - met.draws <= taken)
                 records_.push_back(fromBase({c.draws - met.draws, c.position, difference(c.tallies, met.tallies)}));
     } else {
         while (nextRecord_ - base.draws <= taken)
-            keep(fromBase(reach(walk, met, met.draws + (nextRecord_ - base.draws))));
+            keep(fromBase(reach(walk, met, met.draws + (nextRecord_ - base.draws), false)));
     }
     if (count >= left) {
-        now_ = fromBase(reach(walk, met, met.draws + left));
+        const StreamRecord cut = reach(walk, met, met.draws + left, fromParts);
+        if (failed_)
+            return;
+        now_ = fromBase(cut);
         ended_ = true;
         stopped_ = walk.stopped && count == left;
         return;

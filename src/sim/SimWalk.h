@@ -69,14 +69,16 @@ public:
     explicit StreamJoin(const StreamSpec& spec);
 
     // Takes the walk of the next stretch (which must begin where the last
-    // one ended). Kept records are exact draws of the stream; with
-    // `ownRecords` a walk's checkpoints after the meeting become records
-    // instead (merging parts whose records are all there is).
-    void add(const StretchWalk& walk, const std::atomic<bool>& halt, bool ownRecords = false);
+    // one ended). Kept records are exact draws of the stream. `fromParts`
+    // joins parts read from files: their checkpoints after the meeting
+    // become the records, and a walk that would have to be drawn again, or
+    // a draw further than two checkpoints from one, fails the join instead.
+    void add(const StretchWalk& walk, const std::atomic<bool>& halt, bool fromParts = false);
 
     bool ended() const { return ended_; }     // maxDraws made or a stop class drawn
     bool stopped() const { return stopped_; } // by a stop class
     bool halted() const { return halted_; }   // a halt cut a join short: the counts are a prefix
+    bool failed() const { return failed_; }   // a part did not join
     std::uint64_t draws() const { return now_.draws; }
     std::uint64_t position() const { return now_.position; } // where the stream's next draw begins
     const std::vector<TipTally>& tallies() const { return now_.tallies; }
@@ -90,14 +92,14 @@ private:
     // none beginning at `end` or later; keeps the records on the way.
     void advance(std::uint64_t most, std::uint64_t end, const std::atomic<bool>& halt, bool oneByOne);
     // The stream's state after draw `index` of `walk`, which met it after `met` draws.
-    StreamRecord reach(const StretchWalk& walk, const StreamRecord& met, std::uint64_t index) const;
+    StreamRecord reach(const StretchWalk& walk, const StreamRecord& met, std::uint64_t index, bool fromParts);
     void keep(StreamRecord record);
 
     const StreamSpec& spec_;
     StreamRecord now_;
     std::uint64_t nextRecord_ = UINT64_MAX;
     std::vector<StreamRecord> records_;
-    bool ended_ = false, stopped_ = false, halted_ = false;
+    bool ended_ = false, stopped_ = false, halted_ = false, failed_ = false;
     std::uint64_t lastMeeting_ = 0;
 };
 

@@ -1,0 +1,41 @@
+// Gives --merge any files: whatever they hold, the merge ends soon with the
+// whole run or one line saying why not, and never crashes.
+//
+// Input: the files' contents one after another, each ended by a line "--".
+#include "SimPart.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const std::filesystem::path folder = [] {
+        std::filesystem::path p = std::filesystem::temp_directory_path() / "fuzz_parts";
+        std::filesystem::create_directories(p);
+        return p;
+    }();
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string> files;
+    for (std::size_t start = 0; (start < input.size() || files.empty()) && files.size() < 5;) {
+        std::size_t end = input.find("\n--\n", start);
+        if (end == std::string_view::npos)
+            end = input.size();
+        files.push_back((folder / ("part" + std::to_string(files.size()) + ".json")).string());
+        std::ofstream(files.back(), std::ios::binary) << input.substr(start, end - start);
+        start = end + 4;
+    }
+    const MergedRun merged = mergeParts(files);
+    if (!merged.error.empty() && merged.error.find('\n') != std::string::npos) {
+        std::fprintf(stderr, "an error of more than one line: %s\n", merged.error.c_str());
+        __builtin_trap();
+    }
+    if (merged.error.empty() && merged.result.draws != merged.setting.plan.draws)
+        __builtin_trap();
+    return 0;
+}
