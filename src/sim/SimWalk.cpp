@@ -52,12 +52,17 @@ StretchWalk walkStretch(const StreamSpec& spec, std::uint64_t begin, std::uint64
     LottoRandom random = randomAt(spec, begin);
     StreamRecord at{0, begin, std::vector<TipTally>(spec.tips.size())};
     walk.checkpoints.push_back(at);
+    const bool isStream = begin == spec.begin && spec.nextRecordAfter;
+    std::uint64_t record = isStream ? spec.nextRecordAfter(0) : UINT64_MAX;
     while (at.draws < maxDraws && at.position < end) {
         if (abandon && abandon()) {
             walk.halted = true;
             break;
         }
-        const std::uint64_t most = std::min(CheckpointDraws - at.draws % CheckpointDraws, maxDraws - at.draws);
+        if (at.draws == record)
+            record = spec.nextRecordAfter(record);
+        const std::uint64_t most =
+            std::min({CheckpointDraws - at.draws % CheckpointDraws, maxDraws - at.draws, record - at.draws});
         const StreamResult r = drawPiece(end - begin <= ShortValues, random, spec.request(most, end - at.position),
                                          at.tallies.data(), halt);
         at.draws += r.draws;

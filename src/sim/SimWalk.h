@@ -60,6 +60,8 @@ struct StretchWalk {
 
 // Walks [begin, end) as if a draw began at `begin`, at most `maxDraws` draws.
 // Between checkpoints it asks `abandon` whether the walk is still wanted.
+// The stream's first stretch, whose walk is the stream, also keeps a
+// checkpoint at each of the stream's records, so that none is drawn again.
 StretchWalk walkStretch(const StreamSpec& spec, std::uint64_t begin, std::uint64_t end, std::uint64_t maxDraws,
                         const std::atomic<bool>& halt, const std::function<bool()>& abandon = {});
 
