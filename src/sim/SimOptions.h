@@ -24,6 +24,7 @@ struct SimOptions {
     std::string plot;
     bool json = false;
     bool help = false;
+    bool version = false;
 };
 
 struct SimParse {
@@ -34,5 +35,8 @@ struct SimParse {
 // args without the program name.
 SimParse parseSimArgs(const std::vector<std::string>& args);
 
-// The text of --help.
+// The text of --help, in the user's language.
 std::string simUsage();
+
+// The text of --version: "lotto-sim 1.0.0", the project's version.
+std::string simVersion();

@@ -2,7 +2,6 @@
 // as the machine allows, with the money and the years of the play.
 #include "EnginePath.h"
 #include "LottoEngine.h"
-#include "SimChart.h"
 #include "SimChartData.h"
 #include "SimLanguage.h"
 #include "SimOptions.h"
@@ -10,6 +9,9 @@
 #include "SimReport.h"
 #include "SimRules.h"
 #include "SimRun.h"
+#if LOTTO_SIM_CHART
+#include "SimChart.h"
+#endif
 
 #include <atomic>
 #include <csignal>
@@ -67,10 +69,17 @@ int main(int argc, char** argv)
     if (!parsed.error.empty())
         return refuse(parsed.error);
     const SimOptions& options = parsed.options;
-    if (options.help) {
-        std::fputs(simUsage().c_str(), stdout);
+    if (options.help || options.version) {
+        std::fputs((options.help ? simUsage() : simVersion()).c_str(), stdout);
         return 0;
     }
+#if !LOTTO_SIM_CHART
+    // Built without Qt (LOTTO_SIM_ONLY): no chart to draw.
+    if (!options.plot.empty()) {
+        std::fputs("lotto-sim: --plot: this lotto-sim was built without the chart\n", stderr);
+        return 2;
+    }
+#endif
     const EnginePathChoice engine = enginePathFromEnvironment();
     if (!engine.error.empty())
         return refuse(engine.error);
@@ -104,8 +113,10 @@ int main(int argc, char** argv)
             result = runSimulation(plan, halt, std::ref(progress));
         }
         std::string chartProblem;
+#if LOTTO_SIM_CHART
         if (!options.plot.empty())
             chartProblem = writeChart(chartData(setting, result), options.plot);
+#endif
         const std::string report = options.json ? simJson(setting, result) : simText(setting, result);
         std::fputs(report.c_str(), stdout);
         std::fflush(stdout);
