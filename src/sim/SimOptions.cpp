@@ -256,11 +256,25 @@ std::string simVersion()
     return std::string("lotto-sim ") + LOTTO_VERSION + "\n";
 }
 
+std::string oneLine(const std::string& text)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+            out += std::string("\\x") + hex[byte >> 4] + hex[byte & 15];
+        else
+            out += c;
+    }
+    return out;
+}
+
 SimParse parseSimArgs(const std::vector<std::string>& args)
 {
     SimParse p;
-    const auto refuse = [&p](std::string why) {
-        p.error = std::move(why);
+    const auto refuse = [&p](const std::string& why) {
+        p.error = oneLine(why); // an argument quoted in it may hold a line break
         return p;
     };
     std::vector<const Option*> given;

@@ -35,6 +35,10 @@ struct SimParse {
 // args without the program name.
 SimParse parseSimArgs(const std::vector<std::string>& args);
 
+// The text with its control characters (a line break, a tab, ...) written
+// as \xNN, so that a message quoting an argument stays one line.
+std::string oneLine(const std::string& text);
+
 // The text of --help, in the user's language.
 std::string simUsage();
 

@@ -48,7 +48,7 @@ void drawTip(TipNumbers& tip, std::int32_t& superZahl)
 
 int refuse(const std::string& why)
 {
-    std::fprintf(stderr, "lotto-sim: %s (see lotto-sim --help)\n", why.c_str());
+    std::fprintf(stderr, "lotto-sim: %s (see lotto-sim --help)\n", oneLine(why).c_str());
     return 2;
 }
 
@@ -121,7 +121,7 @@ int main(int argc, char** argv)
         std::fputs(report.c_str(), stdout);
         std::fflush(stdout);
         if (!chartProblem.empty())
-            std::fprintf(stderr, "lotto-sim: %s\n", chartProblem.c_str());
+            std::fprintf(stderr, "lotto-sim: %s\n", oneLine(chartProblem).c_str());
         if (result.interrupted)
             return 130;
         return chartProblem.empty() ? 0 : 1;
