@@ -7,13 +7,13 @@
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libxcb1-dev gettext nlohmann-json3-dev
-              fonts-wine fonts-liberation2 fonts-dejavu-core)
-package_packages=("${run_packages[@]}" dpkg-dev desktop-file-utils)
+              fonts-wine fonts-liberation2 fonts-dejavu-core scdoc)
+package_packages=("${run_packages[@]}" dpkg-dev desktop-file-utils lintian)
 # dbus-x11 as on most desktops: without a session bus, libdbus starts one
 # through its dbus-launch. openbox: a window manager for the window's test.
 test_packages=("${package_packages[@]}" xvfb xauth libbenchmark-dev clang libclang-rt-14-dev
                strace fontconfig xdotool x11-utils clang-format locales dbus-daemon dbus-x11 openbox qemu-user
-               parallel)
+               man-db bash-completion g++-mingw-w64-x86-64-posix wine64 parallel)
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;

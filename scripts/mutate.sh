@@ -144,6 +144,10 @@ fault sim-tip-may-repeat src/sim/SimOptions.cpp \
   'if (tip[i] == static_cast<std::int32_t>(n))' 'if (false)'
 fault sim-super-up-to-10 src/sim/SimOptions.cpp \
   '{"--super", "Z", 0, 9,' '{"--super", "Z", 0, 10,'
+fault sim-2013-class-1-at-15-percent src/sim/SimMoney.cpp \
+  '{Share::Of::Pool, 128},' '{Share::Of::Pool, 150},'
+fault sim-chart-written-in-place src/chart/SimChart.cpp \
+  'std::string why = writeInto(scratch, "wbx", bytes);' 'std::string why = writeInto(target.string(), "wb", bytes);'
 
 if [[ ${1:-} == --list ]]; then
   printf '%s\n' "${names[@]}"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the formatting, builds everything and runs every test: the normal
 # build, the whole suite under AddressSanitizer with UndefinedBehaviorSanitizer,
-# the worker's tests under ThreadSanitizer, a short run of each fuzzer, and the Debian package
-# built and checked. Ends with the figures the tests report (presses and
+# the worker's tests under ThreadSanitizer, a short run of each fuzzer, lotto-sim
+# built for Windows and run under Wine, and the Debian package built and
+# checked (lintian too). Ends with the figures the tests report (presses and
 # closes survived, close times), what the tests skipped and the time it all took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,8 +41,15 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DLOTTO_FUZZ=ON -
 cmake --build build-fuzz -j "$jobs" --target fuzzers
 scripts/fuzz.sh build-fuzz "${FUZZ_SECONDS:-30}"
 
+echo "== lotto-sim for Windows: built by MinGW-w64, run under Wine"
+stage=$SECONDS
+scripts/windows.sh build/src/lotto-sim
+echo "-- Windows stage: $((SECONDS - stage)) s"
+
 echo "== Debian package"
+stage=$SECONDS
 scripts/package.sh
+echo "-- package stage: $((SECONDS - stage)) s"
 
 echo "== figures"
 for build in build build-asan build-tsan; do

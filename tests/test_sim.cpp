@@ -217,7 +217,7 @@ private slots:
         QTest::newRow("unknown option") << QStringList{"--draws", "1", "--fast"} << "unknown argument \"--fast\"";
         QTest::newRow("flag with value") << QStringList{"--draws", "1", "--json=yes"} << "--json takes no value";
         QTest::newRow("unknown rules") << QStringList{"--draws", "1", "--rules", "1977"}
-                                       << "--rules: \"1977\" is not a rule set: classic or current";
+                                       << "--rules: \"1977\" is not a rule set: classic, 2013 or current";
         QTest::newRow("class 9 under classic rules")
             << QStringList{"--until", "9"} << "--until: the classic rules have classes 1 to 8";
         QTest::newRow("class 10") << QStringList{"--until", "10", "--rules", "current"}
@@ -343,6 +343,59 @@ private slots:
         QVERIFY(ran.out.startsWith("Usage: lotto-sim"));
         QVERIFY(ran.out.contains("LOTTO_ENGINE=avx512|avx2|portable"));
         QVERIFY(ran.err.isEmpty());
+    }
+
+    // The name and the project's version, whatever else is given.
+    void versionEndsWithCode0()
+    {
+        for (const QStringList& args : {QStringList{"--version"}, QStringList{"--draws", "5", "--version"}}) {
+            const Ran ran = runLottoSim(args);
+            QCOMPARE(ran.exitCode, 0);
+            QCOMPARE(ran.out, QByteArray("lotto-sim " LOTTO_VERSION "\n"));
+            QVERIFY(ran.err.isEmpty());
+        }
+        QCOMPARE(runLottoSim({"--version=1"}).exitCode, 2);
+    }
+
+    // --help speaks the report's language: German under German regional
+    // settings, every line of it within 78 columns.
+    void germanHelp()
+    {
+        const QString locales = germanLocales();
+        if (locales.isEmpty())
+            QSKIP("localedef could not build de_DE.UTF-8");
+        const Ran german = runLottoSim({"--help"}, environment("de_DE.UTF-8", locales));
+        QCOMPARE(german.exitCode, 0);
+        const QString de = QString::fromUtf8(german.out);
+        QVERIFY2(de.startsWith("Aufruf: lotto-sim --draws N"), qPrintable(de));
+        QVERIFY(de.contains("  --version     Name und Version ausgeben\n"));
+        QVERIFY(de.contains("Falsche Argumente beenden das Programm mit Exit-Code 2.\n"));
+        for (const QString& line : de.split('\n'))
+            QVERIFY2(line.size() <= 86, qPrintable(line)); // the usage's first line is the longest
+        const Ran english = runLottoSim({"--help"}, environment("C"));
+        QVERIFY(english.out.contains("  --version     print the name and version\n"));
+    }
+
+    // The rules of 2013: today's nine classes, the money of their time.
+    void rulesOf2013()
+    {
+        const Ran ran = runLottoSim({"--seed", "4711", "--draws", "100000", "--rules", "2013", "--tip",
+                                     "1,3,8,17,22,49", "--super", "5", "--json"});
+        QCOMPARE(ran.exitCode, 0);
+        const QJsonObject o = jsonOf(ran);
+        QCOMPARE(o["rules"].toString(), QString("2013"));
+        QCOMPARE(o["stake_eur"].toDouble(), 1.0);
+        QCOMPARE(o["prizes_eur"].toArray()[1].toDouble(), 8949642.20);
+        QCOMPARE(o["prizes_eur"].toArray()[4].toDouble(), 3340.60);
+        QCOMPARE(o["prizes_eur"].toArray()[9].toDouble(), 5.0);
+        // The same draws are counted as under the current rules.
+        const Ran current = runLottoSim({"--seed", "4711", "--draws", "100000", "--rules", "current", "--tip",
+                                         "1,3,8,17,22,49", "--super", "5", "--json"});
+        QCOMPARE(numbers(o["treffer"]), numbers(jsonOf(current)["treffer"]));
+        const Ran text = runLottoSim({"--seed", "1", "--draws", "1000", "--rules", "2013"}, environment("C"));
+        QVERIFY(text.out.contains("Rules    2013: nine classes, the Superzahl counts from two right, in force from 4 "
+                                  "May 2013 to 22 September 2020\n"));
+        QVERIFY(text.out.contains("5.00 € (fixed)"));
     }
 
     // The window's counters of a classic run are those of the worker's loop

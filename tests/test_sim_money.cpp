@@ -55,6 +55,11 @@ private slots:
         QTest::newRow("current, 1.20 €") << Rules::Current << qint64(120)
                                          << std::vector<qint64>{1258543440, 100350930, 1213540, 401920, 19110,
                                                                 5030,       2120,      1110,    600};
+        // 12.8 % of 69,919,080 € is 8,949,642.24 €; classes 2 to 8 share the
+        // 51,713,687.76 € left after it and 1,851,150 times 5 €.
+        QTest::newRow("2013, 1.00 €") << Rules::Of2013 << qint64(100)
+                                      << std::vector<qint64>{894964220, 57459650, 1002200, 334060, 19080,
+                                                             4240,      2090,     1040,    500};
         QTest::newRow("classic, a stake of 1 cent")
             << Rules::Classic << qint64(1) << std::vector<qint64>{6991900, 621500, 58260, 3600, 220, 50, 30, 10};
         // Below 0.19 € the fixed 6 € of class 9 eat up what classes 2 to 8
@@ -71,6 +76,35 @@ private slots:
         QFETCH(qint64, stake);
         QFETCH(std::vector<qint64>, cents);
         QCOMPARE(centsOf(prizeTable(rules, stake), rules), cents);
+    }
+
+    // The rules of 4 May 2013 to 22 September 2020 against what was
+    // published of them: 8,949,642.20 € for class 1 (the 2013 theoretical
+    // quotas of onlinelottovergleich.net), 3,340.60 € for five right (Lotto
+    // Hessen: "Bisher lag die theoretische Quote für 5 Richtige bei 3.340,60
+    // Euro"), 20.90 € and 10.40 € for three right with and without the
+    // Superzahl (onlinelottovergleich.de), the fixed 5 € of class 9 (Stern,
+    // September 2020) at the stake of 1 € (Augsburger Allgemeine, September
+    // 2020).
+    void rulesOf2013AsPublished()
+    {
+        QCOMPARE(defaultStake(Rules::Of2013), Cents(100));
+        const PrizeTable prizes = prizeTable(Rules::Of2013, defaultStake(Rules::Of2013));
+        QCOMPARE(prizes[1].cents, Cents(894964220));
+        QCOMPARE(prizes[4].cents, Cents(334060));
+        QCOMPARE(prizes[7].cents, Cents(2090));
+        QCOMPARE(prizes[8].cents, Cents(1040));
+        QCOMPARE(prizes[9].kind, Prize::Kind::Fixed);
+        QCOMPARE(prizes[9].cents, Cents(500));
+        QCOMPARE(highestClass(Rules::Of2013), 9);
+        // The classes are today's: the same combinations win them.
+        for (int k = 1; k <= 9; ++k)
+            QCOMPARE(combinationsOfClass(Rules::Of2013, k), combinationsOfClass(Rules::Current, k));
+        QCOMPARE(QString(rulesName(Rules::Of2013)), QString("2013"));
+        QCOMPARE(rulesNamed("2013"), std::optional<Rules>(Rules::Of2013));
+        const Expectation e = expectedReturn(Rules::Of2013, prizes, 100);
+        QCOMPARE(QString::fromStdString(decimalNumber(e.numerator, e.denominator, 4)), QString("0.4987"));
+        QVERIFY(e.complete);
     }
 
     void givenPrizeReplacesOneClassAlone()

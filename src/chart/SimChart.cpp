@@ -1,16 +1,23 @@
 #include "SimChart.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgGenerator>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <random>
 #include <vector>
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -203,6 +210,55 @@ std::string withRemarks(std::string why)
     return why;
 }
 
+// Writes `bytes` all or as much as the device takes, and says why not.
+std::string writeInto(const std::string& file, const char* mode, const QByteArray& bytes)
+{
+    std::FILE* f = std::fopen(file.c_str(), mode);
+    if (!f)
+        return std::strerror(errno);
+    int error = 0;
+    if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), f) != std::size_t(bytes.size())
+        || std::fflush(f) != 0)
+        error = errno;
+#if __has_include(<unistd.h>)
+    if (!error && ::fsync(fileno(f)) != 0 && errno != EINVAL) // EINVAL: a device that keeps nothing
+        error = errno;
+#endif
+    if (std::fclose(f) != 0 && !error)
+        error = errno;
+    return error ? std::strerror(error) : "";
+}
+
+// Writes `bytes` whole or not at all, as Qt's QSaveFile does: into a new
+// file beside the file `path` names (through a link, the file it points to),
+// renamed over the old one only once every byte is on the disk. A full disk,
+// a second Ctrl-C or a crash halfway leave an earlier file as it was. A
+// device or pipe, which cannot be renamed over, is written into directly.
+// The reason it failed, or empty.
+std::string writeWhole(const std::string& path, const QByteArray& bytes)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path target = path;
+    if (fs::is_symlink(target, ec))
+        target = fs::weakly_canonical(target, ec);
+    const fs::file_status old = fs::status(target, ec);
+    if (fs::exists(old) && !fs::is_regular_file(old))
+        return writeInto(target.string(), "wb", bytes);
+    const std::string scratch = target.string() + ".part-" + std::to_string(std::random_device{}() % 1000000);
+    std::string why = writeInto(scratch, "wbx", bytes);
+    if (why.empty()) {
+        if (fs::exists(old)) // the old file's permissions go to the new one
+            fs::permissions(scratch, old.permissions(), ec);
+        fs::rename(scratch, target, ec);
+        if (!ec)
+            return {};
+        why = ec.message();
+    }
+    fs::remove(scratch, ec);
+    return why;
+}
+
 } // namespace
 
 const char* chartColor(int k)
@@ -231,13 +287,7 @@ std::string writeChart(const ChartData& chart, const std::string& path)
     const QByteArray bytes = render(chart, file.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive));
     if (bytes.isEmpty())
         return withRemarks("the chart could not be drawn");
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
-        const std::string why = out.errorString().toStdString();
+    if (const std::string why = writeWhole(path, bytes); !why.empty())
         return withRemarks("the chart could not be written to \"" + path + "\": " + why);
-    }
-    out.close();
-    if (out.error() != QFileDevice::NoError)
-        return withRemarks("the chart could not be written to \"" + path + "\": " + out.errorString().toStdString());
     return {};
 }

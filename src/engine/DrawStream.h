@@ -18,6 +18,9 @@ enum class Rules : std::uint8_t {
     // Nine classes without a Zusatzzahl; the Superzahl counts from two right:
     // 1 6+SZ, 2 6, 3 5+SZ, 4 5, 5 4+SZ, 6 4, 7 3+SZ, 8 3, 9 2+SZ.
     Current,
+    // The rules of 4 May 2013 to 22 September 2020: classified as Current
+    // (every check here is against Classic); only lotto-sim's money differs.
+    Of2013,
 };
 
 constexpr int highestClass(Rules rules)

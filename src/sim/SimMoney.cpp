@@ -26,6 +26,21 @@ constexpr Key classicKey = {{
     {Share::Of::Pool, 440},
 }};
 
+// From 4 May 2013 to 22 September 2020: class 1 12.8 % of the pool, class 9
+// a fixed 5 €, classes 2 to 8 their shares of what remains.
+constexpr Key key2013 = {{
+    {},
+    {Share::Of::Pool, 128},
+    {Share::Of::Remainder, 100},
+    {Share::Of::Remainder, 50},
+    {Share::Of::Remainder, 150},
+    {Share::Of::Remainder, 50},
+    {Share::Of::Remainder, 100},
+    {Share::Of::Remainder, 100},
+    {Share::Of::Remainder, 450},
+    {Share::Of::Fixed, 500},
+}};
+
 // Since 23 September 2020: class 1 15 % of the pool, class 9 a fixed 6 €,
 // classes 2 to 8 their shares of what remains.
 constexpr Key currentKey = {{
@@ -50,12 +65,17 @@ Cents downToTenCents(Wide cents)
 
 Cents defaultStake(Rules rules)
 {
-    return rules == Rules::Classic ? 75 : 120;
+    switch (rules) {
+    case Rules::Classic: return 75;
+    case Rules::Of2013: return 100;
+    case Rules::Current: break;
+    }
+    return 120;
 }
 
 PrizeTable prizeTable(Rules rules, Cents stake, const std::vector<GivenPrize>& given)
 {
-    const Key& key = rules == Rules::Classic ? classicKey : currentKey;
+    const Key& key = rules == Rules::Classic ? classicKey : rules == Rules::Of2013 ? key2013 : currentKey;
     // Amounts scaled by 2,000,000 stay whole: the pool is half the stakes,
     // and a share is in tenths of a percent of it.
     constexpr Wide scale = 2000000;

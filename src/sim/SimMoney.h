@@ -12,7 +12,8 @@
 using Cents = std::int64_t;
 
 // The stake per field and draw: 0.75 € under the classic rules (2002 to 2013),
-// 1.20 € under the current ones (since 23 September 2020).
+// 1.00 € under those of 2013 (to 22 September 2020), 1.20 € under the
+// current ones (since 23 September 2020).
 Cents defaultStake(Rules rules);
 
 struct Prize {

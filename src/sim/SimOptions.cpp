@@ -1,6 +1,7 @@
 #include "SimOptions.h"
 
 #include "SimFormat.h"
+#include "SimLanguage.h"
 #include "SimRules.h"
 
 #include <algorithm>
@@ -135,7 +136,7 @@ std::string storeRules(SimOptions& o, const Option& option, const std::string& t
 {
     const std::optional<Rules> rules = rulesNamed(text);
     if (!rules)
-        return std::string(option.name) + ": \"" + text + "\" is not a rule set: classic or current";
+        return std::string(option.name) + ": \"" + text + "\" is not a rule set: classic, 2013 or current";
     o.rules = *rules;
     return {};
 }
@@ -165,34 +166,37 @@ constexpr std::uint64_t maxStake = 1000000, maxPrize = std::uint64_t{10000000000
 
 const Option options[] = {
     {"--draws", "N", 0, any, storeWhole<&SimOptions::draws>,
-     "how many draws, in all threads together; with --until the most to make (default: no end)"},
+     trLater("how many draws; with --until the most to make (default: no end)")},
     {"--seed", "S", 0, std::numeric_limits<std::uint32_t>::max(), storeWhole<&SimOptions::seed>,
-     "seed of the generator, 0 to 4294967295 (default: the clock's second, as the window does)"},
+     trLater("seed of the generator, 0 to 4294967295 (default: the clock's second, as the window does)")},
     {"--tip", "A,B,C,D,E,F", 1, 49, storeTip,
-     "six different numbers from 1 to 49 (default: drawn at random); give it up to 12 times for the twelve "
-     "fields of a play slip, all classified on the same draws",
+     trLater("six different numbers from 1 to 49 (default: drawn at random); give it up to 12 times for the twelve "
+             "fields of a play slip, all classified on the same draws"),
      MaxTips},
     {"--super", "Z", 0, 9, storeWhole<&SimOptions::superZahl>,
-     "the super number of the slip, for all its tips, 0 to 9 (default: drawn at random)"},
+     trLater("the super number of the slip, for all its tips, 0 to 9 (default: drawn at random)")},
     {"--rules", "R", 0, 0, storeRules,
-     "classic: the window's eight classes with the Zusatzzahl, in force until 4 May 2013 (default); current: "
-     "the nine classes since 23 September 2020, Superzahl from two right"},
-    {"--stake", "EUR", 1, maxStake, storeStake, "the stake per field and draw (default: 0.75 classic, 1.20 current)"},
+     trLater("classic: the window's eight classes with the Zusatzzahl, in force until 4 May 2013 (default); 2013: "
+             "nine classes, Superzahl from two right, 4 May 2013 to 22 September 2020; current: the nine classes "
+             "since 23 September 2020")},
+    {"--stake", "EUR", 1, maxStake, storeStake,
+     trLater("the stake per field and draw (default: 0.75 classic, 1.00 2013, 1.20 current)")},
     {"--prize", "K=EUR", 0, maxPrize, storePrize,
-     "the prize of one win of class K instead of its quota; may be given for each class", 9},
+     trLater("the prize of one win of class K instead of its quota; may be given for each class"), 9},
     {"--until", "K", 1, 9, storeWhole<&SimOptions::until>,
-     "draw until the first draw of class K for any tip (or --draws draws)"},
+     trLater("draw until the first draw of class K for any tip (or --draws draws)")},
     {"--threads", "T", 1, 256, storeWhole<&SimOptions::threads>,
-     "draw on T threads, 1 to 256 (default: every processor the process may run on); every T draws the very "
-     "same stream"},
+     trLater("draw on T threads, 1 to 256 (default: every processor the process may run on); every T draws the "
+             "very same stream")},
     {"--part", "I/N", 1, 65536, storePart,
-     "make the I-th of N consecutive parts of the run's draws, as JSON for --merge (needs --json)"},
+     trLater("make the I-th of N consecutive parts of the run's draws, as JSON for --merge (needs --json)")},
     {"--merge", nullptr, 0, 0, storeFlag<&SimOptions::merge>,
-     "read the parts' JSON files named after the options and report the whole run"},
+     trLater("read the parts' JSON files named after the options and report the whole run")},
     {"--plot", "FILE", 0, 0, storeText,
-     "draw the observed odds of every class over the run against the exact odds into FILE.svg or FILE.png"},
-    {"--json", nullptr, 0, 0, storeFlag<&SimOptions::json>, "print one JSON object instead of the report"},
-    {"--help", nullptr, 0, 0, storeFlag<&SimOptions::help>, "print this text"},
+     trLater("draw the observed odds of every class over the run against the exact odds into FILE.svg or FILE.png")},
+    {"--json", nullptr, 0, 0, storeFlag<&SimOptions::json>, trLater("print one JSON object instead of the report")},
+    {"--help", nullptr, 0, 0, storeFlag<&SimOptions::help>, trLater("print this text")},
+    {"--version", nullptr, 0, 0, storeFlag<&SimOptions::version>, trLater("print the name and version")},
 };
 
 const Option* findOption(const std::string& name)
@@ -203,27 +207,35 @@ const Option* findOption(const std::string& name)
     return found == std::end(options) ? nullptr : found;
 }
 
-// The help lines wrapped to the width of a terminal, beside their option.
+// Code points, not bytes, make the width of a line.
+std::size_t width(const std::string& text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The help lines in the user's language wrapped to the width of a terminal,
+// beside their option.
 std::string optionLines()
 {
-    constexpr std::size_t indent = 16, width = 78;
+    constexpr std::size_t indent = 16, columns = 78;
     std::string out;
     for (const Option& o : options) {
         std::string line = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
-        if (line.size() >= indent) { // the help goes below a long option
+        if (width(line) >= indent) { // the help goes below a long option
             out += line + "\n";
             line.clear();
         }
         line.resize(indent, ' ');
         std::size_t start = 0;
-        for (const std::string_view help = o.help; start < help.size();) {
+        for (const std::string help = tr(o.help); start < help.size();) {
             std::size_t end = help.find(' ', start);
-            end = end == std::string_view::npos ? help.size() : end;
-            if (line.size() > indent && line.size() + 1 + (end - start) > width) {
+            end = end == std::string::npos ? help.size() : end;
+            if (width(line) > indent && width(line) + 1 + width(help.substr(start, end - start)) > columns) {
                 out += line + "\n";
                 line.assign(indent, ' ');
             }
-            line += (line.size() > indent ? " " : "") + std::string(help.substr(start, end - start));
+            line += (width(line) > indent ? " " : "") + help.substr(start, end - start);
             start = end + 1;
         }
         out += line + "\n";
@@ -235,32 +247,53 @@ std::string optionLines()
 
 std::string simUsage()
 {
-    return "Usage: lotto-sim --draws N [--seed S] [--tip A,B,C,D,E,F]... [--super Z] [--rules R]\n"
-           "                 [--stake EUR] [--prize K=EUR]... [--until K] [--threads T]\n"
-           "                 [--plot FILE.svg|FILE.png] [--json] [--part I/N]\n"
-           "       lotto-sim --merge [--json] [--plot FILE] PART.json...\n\n"
-           "Draws the German lottery 6 aus 49 N times against up to twelve tips with the\n"
-           "engine of the window program, counts the hits of every prize class and prints\n"
-           "them with their observed and exact odds, and what the play cost and won in\n"
-           "euros and in years of two draws a week.\n\n"
-           + optionLines()
-           + "\nThe run is one exact stream on any number of threads and parts: seeded with S\n"
-             "it makes the same draws as the window's worker seeded with S, except that it\n"
-             "leaves out the worker's reseed from the clock and 5-second pause after six\n"
-             "right numbers.\n"
-             "A prize is the class's theoretical quota (every tip played once, half the\n"
-             "stakes paid out, rounded down to 0.10 EUR) or the rules' fixed prize.\n"
-             "Ctrl-C ends a run early: the report of the draws so far, exit code 130.\n"
-             "The engine takes the fastest path the processor has; to force one, set\n"
-             "LOTTO_ENGINE=avx512|avx2|portable.\n"
-             "Bad arguments end the program with exit code 2.\n";
+    return std::string(tr("Usage:"))
+           + " lotto-sim --draws N [--seed S] [--tip A,B,C,D,E,F]... [--super Z] [--rules R]\n"
+             "                 [--stake EUR] [--prize K=EUR]... [--until K] [--threads T]\n"
+             "                 [--plot FILE.svg|FILE.png] [--json] [--part I/N]\n"
+             "       lotto-sim --merge [--json] [--plot FILE] PART.json...\n"
+             "       lotto-sim --help | --version\n\n"
+           + tr("Draws the German lottery 6 aus 49 N times against up to twelve tips with the\n"
+                "engine of the window program, counts the hits of every prize class and prints\n"
+                "them with their observed and exact odds, and what the play cost and won in\n"
+                "euros and in years of two draws a week.\n")
+           + "\n" + optionLines() + "\n"
+           + tr("The run is one exact stream on any number of threads and parts: seeded with S\n"
+                "it makes the same draws as the window's worker seeded with S, except that it\n"
+                "leaves out the worker's reseed from the clock and 5-second pause after six\n"
+                "right numbers.\n"
+                "A prize is the class's theoretical quota (every tip played once, half the\n"
+                "stakes paid out, rounded down to 0.10 EUR) or the rules' fixed prize.\n"
+                "Ctrl-C ends a run early: the report of the draws so far, exit code 130.\n"
+                "The engine takes the fastest path the processor has; to force one, set\n"
+                "LOTTO_ENGINE=avx512|avx2|portable.\n"
+                "Bad arguments end the program with exit code 2.\n");
+}
+
+std::string simVersion()
+{
+    return std::string("lotto-sim ") + LOTTO_VERSION + "\n";
+}
+
+std::string oneLine(const std::string& text)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+            out += std::string("\\x") + hex[byte >> 4] + hex[byte & 15];
+        else
+            out += c;
+    }
+    return out;
 }
 
 SimParse parseSimArgs(const std::vector<std::string>& args)
 {
     SimParse p;
-    const auto refuse = [&p](std::string why) {
-        p.error = std::move(why);
+    const auto refuse = [&p](const std::string& why) {
+        p.error = oneLine(why); // an argument quoted in it may hold a line break
         return p;
     };
     std::vector<const Option*> given;
@@ -299,7 +332,7 @@ SimParse parseSimArgs(const std::vector<std::string>& args)
             return refuse(why);
     }
     const SimOptions& o = p.options;
-    if (o.help)
+    if (o.help || o.version)
         return p;
     const std::string classes =
         std::string("the ") + rulesName(o.rules) + " rules have classes 1 to " + std::to_string(highestClass(o.rules));

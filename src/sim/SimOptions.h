@@ -28,6 +28,7 @@ struct SimOptions {
     std::string plot;
     bool json = false;
     bool help = false;
+    bool version = false;
 };
 
 struct SimParse {
@@ -38,5 +39,12 @@ struct SimParse {
 // args without the program name.
 SimParse parseSimArgs(const std::vector<std::string>& args);
 
-// The text of --help.
+// The text with its control characters (a line break, a tab, ...) written
+// as \xNN, so that a message quoting an argument stays one line.
+std::string oneLine(const std::string& text);
+
+// The text of --help, in the user's language.
 std::string simUsage();
+
+// The text of --version: "lotto-sim 1.0.0", the project's version.
+std::string simVersion();

@@ -73,9 +73,14 @@ std::string years(std::uint64_t draws)
 
 std::string rulesLine(Rules rules)
 {
-    return rules == Rules::Classic ? tr("classic: eight classes with the Zusatzzahl, in force until 4 May 2013")
-                                   : tr("current: nine classes, the Superzahl counts from two right, "
-                                        "in force since 23 September 2020");
+    switch (rules) {
+    case Rules::Classic: return tr("classic: eight classes with the Zusatzzahl, in force until 4 May 2013");
+    case Rules::Of2013:
+        return tr("2013: nine classes, the Superzahl counts from two right, "
+                  "in force from 4 May 2013 to 22 September 2020");
+    case Rules::Current: break;
+    }
+    return tr("current: nine classes, the Superzahl counts from two right, in force since 23 September 2020");
 }
 
 std::string untilLine(const SimSetting& s, const SimResult& r)

@@ -78,13 +78,20 @@ const char* className(Rules rules, int k)
 
 const char* rulesName(Rules rules)
 {
-    return rules == Rules::Classic ? "classic" : "current";
+    switch (rules) {
+    case Rules::Classic: return "classic";
+    case Rules::Of2013: return "2013";
+    case Rules::Current: break;
+    }
+    return "current";
 }
 
 std::optional<Rules> rulesNamed(std::string_view name)
 {
     if (name == "classic")
         return Rules::Classic;
+    if (name == "2013")
+        return Rules::Of2013;
     if (name == "current")
         return Rules::Current;
     return std::nullopt;

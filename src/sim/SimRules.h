@@ -6,7 +6,9 @@
 #include <optional>
 #include <string_view>
 
-// The two rule sets of lotto-sim, their classes and the exact odds of each.
+// The three rule sets of lotto-sim, their classes and the exact odds of each.
+// The rules of 2013 have the classes of the current ones; only the money
+// differs (SimMoney).
 
 // Every tip with every super number: 13,983,816 tips times ten. Each class
 // is won by a whole number of them, so its probability is that number over
@@ -28,5 +30,5 @@ double exactOdds(Rules rules, int slot);
 // "6 right + Superzahl", untranslated (the report translates it).
 const char* className(Rules rules, int k);
 
-const char* rulesName(Rules rules); // "classic", "current"
+const char* rulesName(Rules rules); // "classic", "2013", "current"
 std::optional<Rules> rulesNamed(std::string_view name);

@@ -2,7 +2,6 @@
 // as the machine allows, with the money and the years of the play.
 #include "EnginePath.h"
 #include "LottoEngine.h"
-#include "SimChart.h"
 #include "SimChartData.h"
 #include "SimJson.h"
 #include "SimLanguage.h"
@@ -12,6 +11,9 @@
 #include "SimReport.h"
 #include "SimRules.h"
 #include "SimRun.h"
+#if LOTTO_SIM_CHART
+#include "SimChart.h"
+#endif
 
 #include <atomic>
 #include <csignal>
@@ -48,7 +50,7 @@ void drawTip(TipNumbers& tip, std::int32_t& superZahl)
 
 int refuse(const std::string& why)
 {
-    std::fprintf(stderr, "lotto-sim: %s (see lotto-sim --help)\n", why.c_str());
+    std::fprintf(stderr, "lotto-sim: %s (see lotto-sim --help)\n", oneLine(why).c_str());
     return 2;
 }
 
@@ -64,13 +66,15 @@ double expectedDraws(const SimPlan& plan)
 int report(const SimOptions& options, const SimSetting& setting, const SimResult& result)
 {
     std::string chartProblem;
+#if LOTTO_SIM_CHART
     if (!options.plot.empty())
         chartProblem = writeChart(chartData(setting, result), options.plot);
+#endif
     const std::string report = options.json ? simJson(setting, result) : simText(setting, result);
     std::fputs(report.c_str(), stdout);
     std::fflush(stdout);
     if (!chartProblem.empty())
-        std::fprintf(stderr, "lotto-sim: %s\n", chartProblem.c_str());
+        std::fprintf(stderr, "lotto-sim: %s\n", oneLine(chartProblem).c_str());
     return chartProblem.empty() ? 0 : 1;
 }
 
@@ -83,10 +87,17 @@ int main(int argc, char** argv)
     if (!parsed.error.empty())
         return refuse(parsed.error);
     const SimOptions& options = parsed.options;
-    if (options.help) {
-        std::fputs(simUsage().c_str(), stdout);
+    if (options.help || options.version) {
+        std::fputs((options.help ? simUsage() : simVersion()).c_str(), stdout);
         return 0;
     }
+#if !LOTTO_SIM_CHART
+    // Built without Qt (LOTTO_SIM_ONLY): no chart to draw.
+    if (!options.plot.empty()) {
+        std::fputs("lotto-sim: --plot: this lotto-sim was built without the chart\n", stderr);
+        return 2;
+    }
+#endif
     const EnginePathChoice engine = enginePathFromEnvironment();
     if (!engine.error.empty())
         return refuse(engine.error);
@@ -97,7 +108,7 @@ int main(int argc, char** argv)
     if (options.merge) {
         const MergedRun merged = mergeParts(options.files);
         if (!merged.error.empty()) {
-            std::fprintf(stderr, "lotto-sim: %s\n", merged.error.c_str());
+            std::fprintf(stderr, "lotto-sim: %s\n", oneLine(merged.error).c_str());
             return 2;
         }
         return report(options, merged.setting, merged.result);

@@ -1,0 +1,86 @@
+// Feeds any list of arguments (the input split at its NUL bytes) to
+// lotto-sim's command line: it must give either settings within their ranges
+// or one line of refusal, never a crash or a hang, and the same answer twice.
+#include "SimOptions.h"
+#include "SimRules.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+void require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+void checkSettings(const SimOptions& o)
+{
+    if (o.help || o.version)
+        return;
+    const int classes = highestClass(o.rules);
+    require(o.draws.has_value() || o.until > 0);
+    require(o.tips.size() <= std::size_t(MaxTips));
+    for (const TipNumbers& tip : o.tips) {
+        for (std::size_t i = 0; i < tip.size(); ++i) {
+            require(tip[i] >= 1 && tip[i] <= 49);
+            for (std::size_t j = 0; j < i; ++j)
+                require(tip[i] != tip[j]);
+        }
+    }
+    require(!o.superZahl || (*o.superZahl >= 0 && *o.superZahl <= 9));
+    require(o.threads >= 1 && o.threads <= 256);
+    require(o.until >= 0 && o.until <= classes);
+    require(o.until == 0 || o.threads == 1);
+    require(!o.stake || (*o.stake >= 1 && *o.stake <= 1000000));
+    for (std::size_t i = 0; i < o.prizes.size(); ++i) {
+        require(o.prizes[i].klasse >= 1 && o.prizes[i].klasse <= classes);
+        require(o.prizes[i].cents >= 0 && o.prizes[i].cents <= Cents{100000000000});
+        for (std::size_t j = 0; j < i; ++j)
+            require(o.prizes[i].klasse != o.prizes[j].klasse);
+    }
+    require(rulesNamed(rulesName(o.rules)) == o.rules);
+}
+
+bool sameSettings(const SimOptions& a, const SimOptions& b)
+{
+    const auto prizesOf = [](const SimOptions& o) {
+        std::vector<std::pair<int, Cents>> p;
+        for (const GivenPrize& g : o.prizes)
+            p.emplace_back(g.klasse, g.cents);
+        return p;
+    };
+    return a.seed == b.seed && a.draws == b.draws && a.tips == b.tips && a.superZahl == b.superZahl
+           && a.threads == b.threads && a.rules == b.rules && a.stake == b.stake && prizesOf(a) == prizesOf(b)
+           && a.until == b.until && a.plot == b.plot && a.json == b.json && a.help == b.help && a.version == b.version;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<std::string> args;
+    const char* text = reinterpret_cast<const char*>(data);
+    for (std::size_t start = 0; start <= size;) {
+        const auto* end = std::find(text + start, text + size, '\0');
+        args.emplace_back(text + start, end);
+        start = std::size_t(end - text) + 1;
+    }
+    const SimParse first = parseSimArgs(args);
+    const SimParse again = parseSimArgs(args);
+    require(first.error == again.error);
+    if (!first.error.empty()) {
+        // One line: printable, no line break, and no settings relied upon.
+        require(std::none_of(first.error.begin(), first.error.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }));
+        return 0;
+    }
+    require(sameSettings(first.options, again.options));
+    checkSettings(first.options);
+    return 0;
+}

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Usage: tests/man_help_completion.sh LOTTO_SIM MAN_FOLDER COMPLETION
+# lotto-sim's three descriptions of its command line do not drift apart: the
+# options that --help names, those of the manual page's OPTIONS and those the
+# bash completion offers are the same; the completion offers the rule sets
+# that --rules takes. Both manual pages render without a warning (as lintian
+# renders them) and lotto-sim's names its environment and exit codes.
+set -uo pipefail
+sim=$1 man=$2 completion=$3
+failures=0
+problem() { echo "$*" >&2; failures=$((failures + 1)); }
+same() { # what, expected, actual
+  [[ $2 == "$3" ]] || problem "$1 differ:
+$(diff <(tr ' ' '\n' <<<"$2") <(tr ' ' '\n' <<<"$3") || true)"
+}
+words() { tr -s ' \n' '\n\n' | sed '/^$/d' | sort -u | tr '\n' ' '; }
+
+for page in "$man"/lotto.1 "$man"/lotto-sim.1; do
+  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+  [[ -z $warnings ]] || problem "$page renders with warnings: $warnings"
+done
+rendered=$(LC_ALL=C.UTF-8 MANWIDTH=200 MANPAGER=cat man -l "$man/lotto-sim.1" | col -bx)
+section() { awk -v name="$1" '/^[A-Z]/ {inside = ($0 == name); next} inside' <<<"$rendered"; }
+
+help=$(LC_ALL=C "$sim" --help | grep -oE '^  --[a-z-]+' | words)
+manual=$(section OPTIONS | grep -oE '^ {7}--[a-z-]+' | words)
+completed=$(bash -c 'source "$1"; COMP_WORDS=(lotto-sim --); COMP_CWORD=1; _lotto_sim; echo "${COMPREPLY[*]}"' _ "$completion" | words)
+same "the options of --help and of the manual page" "$help" "$manual"
+same "the options of --help and of the bash completion" "$help" "$completed"
+
+# The rule sets, as the refusal of an unknown one lists them.
+refusal=$("$sim" --rules none --draws 1 2>&1 >/dev/null)
+rules=$(sed -e 's/.*is not a rule set: //' -e 's/ (see.*//' -e 's/,/ /g' -e 's/ or / /' <<<"$refusal" | words)
+completedRules=$(bash -c 'source "$1"; COMP_WORDS=(lotto-sim --rules ""); COMP_CWORD=2; _lotto_sim; echo "${COMPREPLY[*]}"' _ "$completion" | words)
+same "the rule sets of --rules and of the bash completion" "$rules" "$completedRules"
+for r in $rules; do
+  section OPTIONS | grep -qw -- "$r" || problem "the manual page does not name the rule set $r"
+done
+
+for name in LOTTO_ENGINE LANG LC_ALL; do
+  section ENVIRONMENT | grep -qw "$name" || problem "the manual page's ENVIRONMENT does not name $name"
+done
+for code in 0 1 2 130; do
+  section 'EXIT STATUS' | grep -qE "^ {7}$code\$" || problem "the manual page's EXIT STATUS does not name $code"
+done
+for heading in NAME SYNOPSIS DESCRIPTION EXAMPLES; do
+  grep -qx "$heading" <<<"$rendered" || problem "the manual page has no $heading"
+done
+
+[[ $failures -eq 0 ]] || exit 1
+echo "--help, the manual page and the completion name the same options: $help"
