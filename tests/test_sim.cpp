@@ -5,6 +5,7 @@
 #include "SimChart.h"
 #include "SimOptions.h"
 #include "SimRun.h"
+#include "SimSetup.h"
 
 #include <QDir>
 #include <QFile>
@@ -334,6 +335,47 @@ private slots:
 
         QVERIFY(parseSimArgs({"--until", "8"}).error.empty()); // --until needs no --draws
         QVERIFY(parseSimArgs({"--help"}).error.empty());
+    }
+
+    // What the options leave open comes from the clock, the processors and a
+    // tip drawn from a seed of its own; what they give is kept.
+    void settingFillsWhatTheOptionsLeaveOpen()
+    {
+        const SimDefaults defaults{1700000000u, 6, 4711};
+        const SimSetting open = settingOf(parseSimArgs({"--until", "3", "--rules", "current"}).options, defaults, "x");
+        QCOMPARE(open.plan.seed, 1700000000u);
+        QCOMPARE(open.plan.threads, 6u);
+        QCOMPARE(open.plan.draws, UINT64_MAX);
+        QCOMPARE(open.stake, defaultStake(Rules::Current));
+        QCOMPARE(open.engine, std::string("x"));
+        // The tip: six different numbers, ascending, the same for the same seed, other for another.
+        const TipNumbers tip = open.plan.tips.at(0);
+        QVERIFY(std::is_sorted(tip.begin(), tip.end()) && std::adjacent_find(tip.begin(), tip.end()) == tip.end());
+        QVERIFY(tip.front() >= 1 && tip.back() <= 49 && open.plan.superZahl >= 0 && open.plan.superZahl <= 9);
+        QVERIFY(settingOf(parseSimArgs({"--until", "3"}).options, defaults, "x").plan.tips[0] == tip);
+        QVERIFY(settingOf(parseSimArgs({"--until", "3"}).options, {1700000000u, 6, 4712}, "x").plan.tips[0] != tip);
+        QVERIFY(tip != TipNumbers{}); // not the run's first draw from seed 1700000000 by chance
+        LottoRandom first;
+        first.seed(defaults.clockSecond);
+        LottoEngine e;
+        e.NeueZiehung(first);
+        QVERIFY(e.Gezogen[tip[0]] == 0 || e.Gezogen[tip[1]] == 0 || e.Gezogen[tip[2]] == 0);
+
+        const SimSetting given = settingOf(parseSimArgs({"--draws", "9", "--seed", "5", "--threads", "2", "--tip",
+                                                         "4,5,6,7,8,9", "--super", "3", "--stake", "2"})
+                                               .options,
+                                           defaults, "x");
+        QCOMPARE(given.plan.seed, 5u);
+        QCOMPARE(given.plan.threads, 2u);
+        QCOMPARE(given.plan.draws, 9u);
+        QVERIFY((given.plan.tips == std::vector<TipNumbers>{{4, 5, 6, 7, 8, 9}}));
+        QCOMPARE(given.plan.superZahl, 3);
+        QCOMPARE(given.stake, Cents(200));
+        // A tip given without its super number: the super number is drawn, the tip kept.
+        const SimSetting noSuper =
+            settingOf(parseSimArgs({"--draws", "9", "--tip", "4,5,6,7,8,9"}).options, defaults, "x");
+        QVERIFY((noSuper.plan.tips == std::vector<TipNumbers>{{4, 5, 6, 7, 8, 9}}));
+        QCOMPARE(noSuper.plan.superZahl, open.plan.superZahl);
     }
 
     void helpEndsWithCode0()

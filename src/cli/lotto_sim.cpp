@@ -1,7 +1,6 @@
 // lotto-sim: the window program's draw engine on the command line, as fast
 // as the machine allows, with the money and the years of the play.
 #include "EnginePath.h"
-#include "LottoEngine.h"
 #include "SimChartData.h"
 #include "SimJson.h"
 #include "SimLanguage.h"
@@ -11,6 +10,7 @@
 #include "SimReport.h"
 #include "SimRules.h"
 #include "SimRun.h"
+#include "SimSetup.h"
 #if LOTTO_SIM_CHART
 #include "SimChart.h"
 #endif
@@ -31,21 +31,6 @@ extern "C" void onInterrupt(int)
 {
     halt.store(true);
     std::signal(SIGINT, SIG_DFL); // a second Ctrl-C ends the program at once
-}
-
-// A tip drawn by the engine itself, from a seed of its own: the clock's
-// second, the default seed of the run, would make the tip its first draw.
-void drawTip(TipNumbers& tip, std::int32_t& superZahl)
-{
-    LottoRandom random;
-    random.seed(std::random_device{}());
-    LottoEngine draw;
-    draw.NeueZiehung(random);
-    std::size_t i = 0;
-    for (int n = 1; n <= 49; ++n)
-        if (draw.Gezogen[n])
-            tip[i++] = n;
-    superZahl = draw.SuperZahl;
 }
 
 int refuse(const std::string& why)
@@ -114,23 +99,9 @@ int main(int argc, char** argv)
         return report(options, merged.setting, merged.result);
     }
 
-    SimSetting setting;
-    SimPlan& plan = setting.plan;
-    plan.seed = options.seed.value_or(clockSeconds());
-    plan.draws = options.draws.value_or(UINT64_MAX);
-    plan.rules = options.rules;
-    plan.threads = options.threads.value_or(usableCores());
-    plan.until = options.until;
-    // A tip or super number not given is drawn.
-    if (options.tips.empty() || !options.superZahl)
-        drawTip(plan.tips[0], plan.superZahl);
-    if (!options.tips.empty())
-        plan.tips = options.tips;
-    if (options.superZahl)
-        plan.superZahl = *options.superZahl;
-    setting.stake = options.stake.value_or(defaultStake(plan.rules));
-    setting.prizes = prizeTable(plan.rules, setting.stake, options.prizes);
-    setting.engine = enginePathName(engine.path);
+    const SimSetting setting =
+        settingOf(options, {clockSeconds(), usableCores(), std::random_device{}()}, enginePathName(engine.path));
+    const SimPlan& plan = setting.plan;
 
     std::signal(SIGINT, onInterrupt);
     try {
