@@ -77,6 +77,17 @@ $(diff <(echo "$expected") <(echo "$actual") || true)"
   echo "equal to the native program: lotto-sim.exe $args"
 done
 
+# Many short runs on four threads, each of whose threads ends: a runtime that
+# frees a thread's objects wrongly at its end crashes only now and then.
+for seed in 1 2 3 4 5 6 7 8 9 10 11 12; do
+  args=(--seed "$seed" --draws 300000 --threads 4 --tip 1,3,8,17,22,49 --super 5)
+  status=0
+  actual=$(wine "${args[@]}" 2>"$WINEPREFIX/err" | report) || status=$?
+  [[ $status -eq 0 && $actual == "$("$native" "${args[@]}" | report)" ]] ||
+    fail "lotto-sim.exe ${args[*]} ended with $status or counts otherwise: $(head -3 "$WINEPREFIX/err")"
+done
+echo "equal to the native program: 12 short runs on 4 threads"
+
 # Every engine path this processor has, forced; one it lacks is refused.
 args=(--seed 99 --draws 2000000 --rules current --tip 1,3,8,17,22,49 --tip 5,6,7,8,9,10 --super 3)
 expected=$(LOTTO_ENGINE=portable "$native" "${args[@]}" | report | grep -v '^Seed ')

@@ -21,6 +21,8 @@ public:
 
     StreamResult draw(LottoRandom& random, const StreamRequest& request, TipTally* tallies,
                       const std::atomic<bool>& halt);
+    // Whether a call from `state` would go on in the kept block.
+    bool goesOnFrom(std::uint64_t state) const { return valid_ && cursor_ < draws_ && cursorState_ == state; }
 
 private:
     // A draw of the true sequence with a class other than 0 for some tip, or

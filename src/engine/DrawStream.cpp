@@ -5,7 +5,10 @@
 #include "EnginePath.h"
 #include "LottoEngine.h"
 
+#include <algorithm>
 #include <bit>
+#include <mutex>
+#include <vector>
 
 std::int32_t classify(Rules rules, const StreamTip& tip, const StreamDraw& draw)
 {
@@ -52,18 +55,53 @@ StreamResult drawStreamStepByStep(LottoRandom& random, const StreamRequest& requ
 
 namespace {
 
-// Each thread keeps its own block per vector path, made on first use.
+// The blocks of one vector path that no call uses now. A call takes the one
+// that goes on where the generator stands, if there is one, so that a
+// thread's next call finds the block its last one left. A pool rather than a
+// block per thread: MinGW-w64's runtime frees a thread-local object with a
+// destructor wrongly when its thread ends. The pool is never destroyed, so
+// that a thread still drawing while the process ends has its pool.
+class BlockPool {
+public:
+    std::unique_ptr<DrawBlock> take(sweep::Kernel kernel, int lanes, std::uint64_t state)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            if (!idle_.empty()) {
+                auto found =
+                    std::find_if(idle_.begin(), idle_.end(), [&](const auto& b) { return b->goesOnFrom(state); });
+                if (found == idle_.end())
+                    found = idle_.end() - 1;
+                std::unique_ptr<DrawBlock> block = std::move(*found);
+                idle_.erase(found);
+                return block;
+            }
+        }
+        return std::make_unique<DrawBlock>(kernel, lanes);
+    }
+    void give(std::unique_ptr<DrawBlock> block)
+    {
+        const std::lock_guard lock(mutex_);
+        idle_.push_back(std::move(block));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<DrawBlock>> idle_;
+};
+
 template <sweep::Kernel (*kernel)(), int lanes>
 StreamResult drawInBlocks(LottoRandom& random, const StreamRequest& request, TipTally* tallies,
                           const std::atomic<bool>& halt)
 {
-    thread_local std::unique_ptr<DrawBlock> block;
+    static BlockPool& pool = *new BlockPool;
     // Stopping at draws without a prize is for tests; a block marks only prizes.
     if (kernel() == nullptr || (request.stopClasses & 1u))
         return drawStreamPortable(random, request, tallies, halt);
-    if (!block)
-        block = std::make_unique<DrawBlock>(kernel(), lanes);
-    return block->draw(random, request, tallies, halt);
+    std::unique_ptr<DrawBlock> block = pool.take(kernel(), lanes, random.state);
+    const StreamResult result = block->draw(random, request, tallies, halt);
+    pool.give(std::move(block));
+    return result;
 }
 
 } // namespace
