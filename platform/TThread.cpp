@@ -11,7 +11,7 @@ TThread::TThread(bool createSuspended) : suspended_(createSuspended)
     // The thread exists from here on, waiting for its first resume, so that
     // its priority can be set before it runs anything.
     try {
-        port_ = new UiCallPort(*this);
+        port_ = new UiCallPort(uiCall_, [this] { return drawing(); });
         std::thread(&TThread::threadMain, this).detach();
     } catch (const std::exception& failure) {
         throw Exception(
@@ -121,7 +121,7 @@ long TThread::ThreadID() const
 bool TThread::WaitingForUi() const
 {
     std::lock_guard lock(mutex_);
-    return uiCall_ != nullptr;
+    return uiCall_.posted();
 }
 
 bool TThread::WatchedByUi() const
@@ -162,50 +162,25 @@ void TThread::Synchronize(const std::function<void()>& method)
     std::exception_ptr failure;
     {
         std::unique_lock lock(mutex_);
-        uiCall_ = &method;
-        uiCallDone_.store(false, std::memory_order_relaxed);
-        uiCallPending_.store(true);
+        uiCall_.post(method);
         where_ = Where::WaitingForUi;
         changed_.notify_all();
     }
-    if (!uiWatching_.load())
+    if (!uiCall_.uiWatching())
         port_->wake();
     // The UI thread usually answers within microseconds; spinning that long
     // spares the worker a sleep and a wake-up per refresh.
     const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
-    while (!uiCallDone_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < spinUntil) {
+    while (!uiCall_.done() && std::chrono::steady_clock::now() < spinUntil) {
     }
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return uiCallDone_.load(std::memory_order_relaxed); });
-        failure = std::exchange(uiCallError_, nullptr);
+        failure = uiCall_.waitUntilDone(lock);
         if (!failure)
             restLocked(lock);
     }
     if (failure)
         std::rethrow_exception(failure);
-}
-
-void TThread::serveUiCall()
-{
-    const std::function<void()>* call;
-    {
-        std::lock_guard lock(mutex_);
-        call = std::exchange(uiCall_, nullptr);
-        uiCallPending_.store(false, std::memory_order_relaxed);
-    }
-    if (!call)
-        return;
-    std::exception_ptr failure;
-    try {
-        (*call)();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    std::lock_guard lock(mutex_);
-    uiCallError_ = failure;
-    uiCallDone_.store(true, std::memory_order_release);
-    changed_.notify_all();
 }
 
 void TThread::Sleep(unsigned ms)

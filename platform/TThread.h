@@ -1,5 +1,6 @@
 #pragma once
 #include "TThreadPriority.h"
+#include "UiHandover.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -87,11 +88,9 @@ private:
     void restWhileSuspended();
     void restLocked(std::unique_lock<std::mutex>& lock);
 
-    // For the UI thread's side of Synchronize (UiCallPort).
-    friend class UiCallPort;
-    void serveUiCall();
     // True while the worker draws or waits for the UI thread and no suspend
-    // is pending: while it holds, the next UI call is near.
+    // is pending: while it holds, the next UI call is near (UiCallPort
+    // watches for it).
     bool drawing() const
     {
         const Where where = where_.load(std::memory_order_relaxed);
@@ -112,16 +111,6 @@ private:
     bool nativeIdKnown_ = false;
     std::exception_ptr fatal_;
 
-    const std::function<void()>* uiCall_ = nullptr;
-    // uiCall_ is set. The UI thread watches this flag while the worker draws,
-    // so a UI call needs no wake-up then: the worker writes one only when it
-    // finds the UI thread not watching. Both flags are sequentially
-    // consistent: a watcher that stops and a call that comes at that moment
-    // see each other, so no call goes unserved.
-    std::atomic<bool> uiCallPending_{false};
-    std::atomic<bool> uiWatching_{false};
-    std::atomic<bool> uiCallDone_{false};
-    std::exception_ptr uiCallError_;
-
+    UiHandover uiCall_{mutex_, changed_};
     UiCallPort* port_ = nullptr; // never freed, like the thread
 };

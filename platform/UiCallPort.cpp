@@ -1,6 +1,6 @@
 #include "UiCallPort.h"
 
-#include "TThread.h"
+#include "UiHandover.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <utility>
 
 #if !defined(_WIN32)
 #include <fcntl.h>
@@ -35,7 +36,7 @@ inline void cpuRelax()
 
 } // namespace
 
-UiCallPort::UiCallPort(TThread& thread) : thread_(thread)
+UiCallPort::UiCallPort(UiHandover& calls, std::function<bool()> drawing) : calls_(calls), drawing_(std::move(drawing))
 {
     if (!QCoreApplication::instance())
         throw std::logic_error("TThread needs the application object");
@@ -72,7 +73,7 @@ void UiCallPort::watch()
         QMetaObject::invokeMethod(this, &UiCallPort::watch, Qt::QueuedConnection);
         return;
     }
-    thread_.uiWatching_.store(true);
+    calls_.setWatching(true);
     if (!lookOut_->isActive())
         lookOut_->start();
 }
@@ -89,8 +90,8 @@ void UiCallPort::serve()
     while (::read(pipe_[0], drain, sizeof drain) > 0) {
     }
 #endif
-    thread_.serveUiCall();
-    if (thread_.drawing())
+    calls_.serve();
+    if (drawing_())
         watch();
 }
 
@@ -98,11 +99,11 @@ void UiCallPort::lookOut()
 {
     const auto until = std::chrono::steady_clock::now() + LookOutSpan;
     for (;;) {
-        if (thread_.uiCallPending_.load(std::memory_order_acquire)) {
-            thread_.serveUiCall();
+        if (calls_.pending()) {
+            calls_.serve();
             return;
         }
-        if (!thread_.drawing()) {
+        if (!drawing_()) {
             stopWatching();
             return;
         }
@@ -115,8 +116,8 @@ void UiCallPort::lookOut()
 void UiCallPort::stopWatching()
 {
     lookOut_->stop();
-    thread_.uiWatching_.store(false);
+    calls_.setWatching(false);
     // A call made just before the store above wrote no wake-up.
-    if (thread_.uiCallPending_.load())
+    if (calls_.pending())
         serve();
 }

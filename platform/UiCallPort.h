@@ -1,9 +1,11 @@
 #pragma once
 #include <QObject>
 
+#include <functional>
+
 class QSocketNotifier;
 class QTimer;
-class TThread;
+class UiHandover;
 
 // Serves a thread's Synchronize calls on the UI thread.
 //
@@ -18,17 +20,20 @@ class TThread;
 class UiCallPort : public QObject {
     Q_OBJECT
 public:
-    explicit UiCallPort(TThread& thread); // on the UI thread
-    void wake();                          // from any thread
-    void watch();                         // from any thread; watches while the worker draws
-    bool watching() const;                // on the UI thread
+    // On the UI thread. `drawing` tells whether the worker draws: while it
+    // does, its next call is near.
+    UiCallPort(UiHandover& calls, std::function<bool()> drawing);
+    void wake();           // from any thread
+    void watch();          // from any thread; watches while the worker draws
+    bool watching() const; // on the UI thread
 
 private:
     void serve();
     void lookOut();
     void stopWatching();
 
-    TThread& thread_;
+    UiHandover& calls_;
+    const std::function<bool()> drawing_;
     QTimer* lookOut_ = nullptr;
 #if !defined(_WIN32)
     int pipe_[2] = {-1, -1};
