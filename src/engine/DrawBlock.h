@@ -23,16 +23,25 @@ public:
                       const std::atomic<bool>& halt);
 
 private:
+    // A draw's key orders the block's draws: its lane in the bits from
+    // KeyLaneShift up, below them the step of its Zusatzzahl in the lane, or
+    // Steps + n for the lane's n-th draw found after the sweep (walkOn).
+    static constexpr int KeyLaneShift = 24;
+    static constexpr std::uint32_t KeyStepMask = (std::uint32_t(1) << KeyLaneShift) - 1;
+    // A lane finds fewer draws after its sweep than its stretch has values;
+    // keyAt(lanes_, 0) stands for the block's end.
+    static_assert(sweep::Steps + sweep::Segment <= KeyStepMask && sweep::MaxLanes < (1 << (32 - KeyLaneShift)));
+    static std::uint32_t keyAt(int lane, std::uint32_t step) { return std::uint32_t(lane) << KeyLaneShift | step; }
+    static int laneOfKey(std::uint32_t key) { return static_cast<int>(key >> KeyLaneShift); }
+    static std::uint32_t stepOfKey(std::uint32_t key) { return key & KeyStepMask; }
+
     // A draw of the true sequence with a class other than 0 for some tip, or
-    // one found after a lane's end. Its key orders the sequence: lane, then
-    // the step of its Zusatzzahl in the lane, past the sweep for the draws
-    // found after it. The draws are marked in any order.
+    // one found after a lane's end. The draws are marked in any order.
     struct Marked {
         std::uint32_t key;
         std::uint16_t classes; // bit k: class k for some tip
         std::uint8_t klasse[MaxTips];
     };
-    static std::uint32_t keyAt(int lane, std::uint32_t step) { return std::uint32_t(lane) << 24 | step; }
     struct Lane {
         int from = 0; // its true draws have their Zusatzzahl at steps from..to - 1
         int to = 0;
@@ -59,7 +68,10 @@ private:
     std::uint64_t endOf(std::uint32_t index) const; // block position after draw `index`
     std::uint64_t startOf(std::uint32_t index) const;
     bool zusatzAt(int lane, int step) const { return rows_->zusatz[step] >> lane & 1u; }
-    bool startsAt(int lane, int step) const { return step == 0 || (step >= 2 && zusatzAt(lane, step - 2)); }
+    bool startsAt(int lane, int step) const
+    {
+        return step == 0 || (step >= sweep::NextDrawAfterZusatz && zusatzAt(lane, step - sweep::NextDrawAfterZusatz));
+    }
     bool sameRequest(const StreamRequest& request) const;
     std::uint64_t stateAt(std::uint64_t position) const; // the generator's state before that block position
 

@@ -10,6 +10,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #define LOTTO_AVX2 __attribute__((target("avx2,popcnt")))
@@ -219,7 +220,7 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
                 rows.eventLanes[t] = events;
                 rows.eventSteps[eventSteps] = static_cast<std::uint16_t>(t);
                 eventSteps += events != 0;
-                rowEvents += static_cast<std::uint32_t>(__builtin_popcountll(events));
+                rowEvents += static_cast<std::uint32_t>(std::popcount(events));
                 // Bit 7: this value is on the tip, read where it is the Zusatzzahl.
                 store(rows.laneHits[t], _mm256_or_si256(_mm256_slli_epi16(hits[0], 3), _mm256_andnot_si256(off, flag)));
                 hits[0] = _mm256_andnot_si256(zusatz, hits[0]);

@@ -13,6 +13,7 @@
 #endif
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #define LOTTO_AVX512                                                                                                   \
@@ -276,7 +277,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                 rows.eventLanes[t] = events;
                 rows.eventSteps[eventSteps] = static_cast<std::uint16_t>(t);
                 eventSteps += events != 0;
-                rowEvents += static_cast<std::uint32_t>(__builtin_popcountll(events));
+                rowEvents += static_cast<std::uint32_t>(std::popcount(events));
                 // Bit 7: this value is on the tip, read where it is the Zusatzzahl.
                 _mm512_store_si512(rows.laneHits[t],
                                    _mm512_mask_add_epi8(lanes.remaining, onTip, lanes.remaining, flag));
