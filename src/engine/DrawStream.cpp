@@ -3,6 +3,7 @@
 #include "DrawBlock.h"
 #include "DrawStreamPaths.h"
 #include "EnginePath.h"
+#include "EnginePathTable.h"
 #include "LottoEngine.h"
 
 #include <bit>
@@ -50,16 +51,17 @@ StreamResult drawStreamStepByStep(LottoRandom& random, const StreamRequest& requ
 namespace {
 
 // Each thread keeps its own block per vector path, made on first use.
-template <sweep::Kernel (*kernel)(), int lanes>
+template <EnginePath path>
 StreamResult drawInBlocks(LottoRandom& random, const StreamRequest& request, TipTally* tallies,
                           const std::atomic<bool>& halt)
 {
+    constexpr EnginePathRow row = enginePathRow(path);
     thread_local std::unique_ptr<DrawBlock> block;
     // Stopping at draws without a prize is for tests; a block marks only prizes.
-    if (kernel() == nullptr || (request.stopClasses & 1u))
+    if (row.kernel() == nullptr || (request.stopClasses & 1u))
         return drawStreamPortable(random, request, tallies, halt);
     if (!block)
-        block = std::make_unique<DrawBlock>(kernel(), lanes);
+        block = std::make_unique<DrawBlock>(row.kernel(), row.lanes);
     return block->draw(random, request, tallies, halt);
 }
 
@@ -68,13 +70,13 @@ StreamResult drawInBlocks(LottoRandom& random, const StreamRequest& request, Tip
 StreamResult drawStreamAvx2(LottoRandom& random, const StreamRequest& request, TipTally* tallies,
                             const std::atomic<bool>& halt)
 {
-    return drawInBlocks<sweep::avx2Kernel, 32>(random, request, tallies, halt);
+    return drawInBlocks<EnginePath::Avx2>(random, request, tallies, halt);
 }
 
 StreamResult drawStreamAvx512(LottoRandom& random, const StreamRequest& request, TipTally* tallies,
                               const std::atomic<bool>& halt)
 {
-    return drawInBlocks<sweep::avx512Kernel, 64>(random, request, tallies, halt);
+    return drawInBlocks<EnginePath::Avx512>(random, request, tallies, halt);
 }
 
 StreamResult drawStream(EnginePath path, LottoRandom& random, const StreamRequest& request, TipTally* tallies,

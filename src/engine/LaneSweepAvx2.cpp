@@ -2,6 +2,7 @@
 // AVX-512 there are no mask registers, no 64-bit multiply and no byte
 // compares but for equality: masks are bytes of 0 or 0xFF, the 64-bit
 // multiply is made of 32-bit ones, and a value's code is its number - 1.
+#include "EnginePathTable.h"
 #include "LaneSweep.h"
 #include "LottoRandom.h"
 #include "VectorPaths.h"
@@ -13,12 +14,13 @@
 #include <bit>
 #include <cstring>
 
-#define LOTTO_AVX2 __attribute__((target("avx2,popcnt")))
+#define LOTTO_AVX2 LOTTO_TARGET(LOTTO_AVX2_FEATURES)
 
 namespace sweep {
 namespace {
 
-constexpr int Lanes = 32;
+constexpr int Lanes = enginePathRow(EnginePath::Avx2).lanes;
+static_assert(Lanes == 32, "a lane is a byte of a 256-bit register");
 
 // floor(x / 49) = x * ceil(2^37 / 49) >> 37, exact for every 31-bit x.
 constexpr std::uint32_t Reciprocal49 = static_cast<std::uint32_t>(((std::uint64_t(1) << 37) + 48) / 49);
