@@ -42,7 +42,8 @@ SingleDraw drawFrom(std::uint64_t state)
 }
 
 // Jumps to any position in a block in two multiplies: A^p for p = hi * 2048
-// + lo from two tables.
+// + lo from two tables, of 32 KiB each, which stay in the cache where a
+// table of every position would not.
 struct Jumps {
     static constexpr int Bits = 11;
     LottoRandom::Jump low[1 << Bits];
@@ -74,9 +75,11 @@ DrawBlock::DrawBlock(sweep::Kernel kernel, int lanes)
 {
     rows_->events = events_.data();
     rows_->eventCapacity = static_cast<std::uint32_t>(events_.size());
-    // Room for the draws after the sweep of the worst block now; the lists
-    // of events grow with the first blocks that need more, and no later
-    // call allocates.
+    // Room for the draws after the sweep of the worst block now (a lane
+    // walks on at most a stretch, of draws of at least eight values); the
+    // lists of events, 64 a lane to start with, which one tip's repairs
+    // never fill, grow with the first blocks that need more (many tips), and
+    // no later call allocates.
     extraEnd_.reserve(static_cast<std::size_t>(lanes) * Steps / 8);
     roomForMarked(events_.size());
 }
@@ -326,6 +329,8 @@ void DrawBlock::markEvents()
         m.classes = static_cast<std::uint16_t>(1u << k);
         count += real && t >= lane_[j].from && t < lane_[j].to;
     };
+    // The row of a step with events is fetched 32 such steps ahead, about
+    // two hundred steps on, so that it is in the cache when it is marked.
     for (int s = 0; s < rows.eventStepCount; ++s) {
         if (s + 32 < rows.eventStepCount)
             prefetchForReading(rows.laneHits[rows.eventSteps[s + 32]]);

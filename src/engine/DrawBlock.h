@@ -12,6 +12,14 @@
 // that starts from the state the last one left, with the same tips and rules,
 // goes on in it without drawing anew, which is what the worker's and
 // lotto-sim's short calls do.
+//
+// A block is made in four stages (build): the kernel sweeps it and repairs
+// the lanes that stalled; join finds, lane by lane, the first step where the
+// lane before meets it (walkOn draws on alone where that is past the
+// overlap), which fixes the range of steps whose draws are true; markEvents
+// classifies the draws that can win and keeps the true ones; the block then
+// serves calls by their keys (keyOf, indexOf, endOf). Every stage is tested
+// on every processor with the scalar kernel (tests/test_lane_sweep.cpp).
 class DrawBlock {
 public:
     DrawBlock(sweep::Kernel kernel, int lanes);
