@@ -41,6 +41,9 @@ fault avx512-looks-back-ten src/engine/LaneSweepAvx512.cpp \
   'for (int d = Lookback / 2 + 2; d <= Lookback; ++d)' 'for (int d = Lookback / 2 + 2; d < Lookback; ++d)'
 fault avx2-looks-back-ten src/engine/LaneSweepAvx2.cpp \
   'for (int d = 2; d <= Lookback; ++d)' 'for (int d = 2; d < Lookback; ++d)'
+fault avx2-number-without-its-raise src/engine/LaneSweep.h \
+  'constexpr std::uint64_t FortyNineRaised = 49 * (std::uint64_t(1) << 26) + 64;' \
+  'constexpr std::uint64_t FortyNineRaised = 49 * (std::uint64_t(1) << 26);'
 fault block-current-rules-miss-class-9 src/engine/DrawBlock.cpp \
   'request.rules == Rules::Classic ? 3 : 2;' 'request.rules == Rules::Classic ? 3 : 3;'
 fault block-lanes-that-never-meet-trusted src/engine/DrawBlock.cpp \

@@ -86,6 +86,29 @@ QByteArray differences(const Sweep& a, const Sweep& b, int lanes, int tips)
 class TestLaneSweep : public QObject {
     Q_OBJECT
 private slots:
+    // The AVX2 kernel's number of a value: the smallest and largest high
+    // halves, where the rounding is closest, and a spread between.
+    void numberIndexOfHighIsTheRemainder()
+    {
+        std::vector<std::uint32_t> wrong;
+        const auto check = [&](std::uint32_t h) {
+            if (sweep::numberIndexOfHigh(h) != int((h >> 1) % 49))
+                wrong.push_back(h);
+        };
+        for (std::uint32_t h = 0; h < (1u << 20); ++h) {
+            check(h);
+            check(~h);
+        }
+        LottoRandom r{1};
+        for (int i = 0; i < (1 << 20); ++i) {
+            r.next();
+            check(static_cast<std::uint32_t>(r.state >> 32));
+        }
+        QVERIFY2(wrong.empty(), qPrintable(QStringLiteral("%1 high halves wrong, the first %2")
+                                               .arg(wrong.size())
+                                               .arg(wrong.empty() ? 0 : wrong[0])));
+    }
+
     void kernelRowsEqualScalar_data()
     {
         QTest::addColumn<EnginePath>("path");

@@ -86,6 +86,23 @@ constexpr std::uint8_t CodeBits = 63;
 using CodeOf = int (*)(int number);
 std::uint64_t codesOf(std::uint64_t numbers, CodeOf code); // a set of numbers (bit n - 1) as a set of codes
 
+// The AVX2 kernel's way to a value's number - 1 from the high half h of the
+// doubled state, whose top 31 bits are the value v: v mod 49 = floor(49 *
+// frac(h / 98)), because h mod 98 = 2 (v mod 49) + (h & 1). The fraction is
+// h * ceil(2^38 / 98) mod 2^38, too large by at most h * 52 / 2^38 / 98,
+// which adds less than 0.41 to 49 times it; its top 32 bits are a 32-bit
+// multiply's operand, and 49 is scaled by 2^26 and raised by 64 so that the
+// bits the fraction loses never take a whole number below it (for the
+// smallest h they would). Two multiplies and two shifts where a remainder
+// takes two multiplies and three more steps; exact for all 2^32 h.
+constexpr std::uint32_t Reciprocal98 = static_cast<std::uint32_t>(((std::uint64_t(1) << 38) + 97) / 98);
+constexpr std::uint64_t FortyNineRaised = 49 * (std::uint64_t(1) << 26) + 64;
+constexpr int numberIndexOfHigh(std::uint32_t high)
+{
+    const std::uint64_t fraction = (std::uint64_t(high) * Reciprocal98 >> 6) & 0xFFFFFFFFu;
+    return static_cast<int>(fraction * FortyNineRaised >> 58);
+}
+
 // A draw with at least `threshold` right numbers for some tip.
 struct LaneEvent {
     std::uint16_t step; // where its Zusatzzahl came
