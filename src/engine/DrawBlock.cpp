@@ -370,9 +370,15 @@ void DrawBlock::sortByLane()
 
 std::span<const DrawBlock::Marked> DrawBlock::markedIn(std::uint32_t from, std::uint32_t to, bool wide)
 {
-    // A wide range takes no longer to find among all than to sort them;
-    // narrow ones are found by lane.
-    if (wide)
+    // Until the block is sorted, a range of more than half the lanes, or the
+    // rest of the block, takes no longer to find among all than to sort them.
+    // Narrower ones are found by lane, after one sort of the block; sorted,
+    // the draws in range also lie together, so that the serving loop's tests
+    // of the range are guessed right, where among all they would be in range
+    // at random (the worker's calls of 20000 draws on 32 lanes lost a
+    // twentieth to that).
+    const int lanes = laneOfKey(to) - laneOfKey(from) + 1;
+    if (!sorted_ && wide && (2 * lanes > lanes_ || laneOfKey(to) >= lanes_))
         return {marked_.data(), markedCount_};
     if (!sorted_) {
         sortByLane();
