@@ -88,8 +88,25 @@ ratio_goal() {
   report "$1" "$(ratio "$rate" "$(plain_best)")x" ">= $3x" "$(at_least "$(ratio "$rate" "$(plain_best)")" "$3")" \
     "($(millions "$rate") vs $(millions "$(plain_best)") draws/s; g++ $(ratio "$rate" "$plain_gcc")x, clang++ $(ratio "$rate" "$plain_clang")x)"
 }
-goal_avx512_speed() { ratio_goal "engine: avx512 path vs plain loop" avx512 10; }
-goal_avx2_speed() { ratio_goal "engine: avx2 path vs plain loop" avx2 3; }
+goal_avx512_speed() { ratio_goal "engine: avx512 path vs plain loop" avx512 13; }
+goal_avx2_speed() { ratio_goal "engine: avx2 path vs plain loop" avx2 5; }
+
+# The worker's calls of 20000 draws against the long streams, on each path:
+# what a block costs to serve in short calls.
+goal_calls_vs_streams() {
+  local path calls stream
+  need_engine_csv
+  for path in avx512 avx2 portable; do
+    calls=$(engine_figure "pathCalls/$path" draws/s)
+    stream=$(engine_figure "longStreams/$path" draws/s)
+    if [[ -z $calls ]]; then
+      info "engine: $path calls vs long streams" "skipped" "(this processor lacks the path)"
+      continue
+    fi
+    report "engine: $path calls vs long streams" "$(ratio "$calls" "$stream")" ">= 0.95" \
+      "$(at_least "$(ratio "$calls" "$stream")" 0.95)" "($(millions "$calls") vs $(millions "$stream") draws/s)"
+  done
+}
 
 goal_portable_speed() {
   local portable today
@@ -193,6 +210,7 @@ goals=(
   goal_avx512_speed
   goal_avx2_speed
   goal_portable_speed
+  goal_calls_vs_streams
   goal_engine_memory
   goal_threads
   goal_window_rate
