@@ -58,13 +58,19 @@ need_plain_figures() {
 }
 plain_best() { awk -v a="$plain_gcc" -v b="$plain_clang" 'BEGIN { print (a > b) ? a : b }'; }
 
+# path_rates PATH: sets calls and stream, the path's draws/s in the worker's
+# calls and in long streams (empty when the path was skipped)
+path_rates() {
+  calls=$(engine_figure "pathCalls/$1" draws/s)
+  stream=$(engine_figure "longStreams/$1" draws/s)
+}
+
 goal_engine_paths() {
   local path calls stream
   need_engine_csv
   need_plain_figures
   for path in avx512 avx2 portable; do
-    calls=$(engine_figure "pathCalls/$path" draws/s)
-    stream=$(engine_figure "longStreams/$path" draws/s)
+    path_rates "$path"
     if [[ -z $calls ]]; then
       info "engine: $path path" "skipped" "(this processor lacks it)"
     else
@@ -97,8 +103,7 @@ goal_calls_vs_streams() {
   local path calls stream
   need_engine_csv
   for path in avx512 avx2 portable; do
-    calls=$(engine_figure "pathCalls/$path" draws/s)
-    stream=$(engine_figure "longStreams/$path" draws/s)
+    path_rates "$path"
     if [[ -z $calls ]]; then
       info "engine: $path calls vs long streams" "skipped" "(this processor lacks the path)"
       continue
