@@ -131,8 +131,12 @@ int DrawBlock::nthZusatz(int lane, int n) const
 
 int DrawBlock::laneOf(std::uint32_t index) const
 {
-    int j = lanes_ - 1;
-    while (j > 0 && (lane_[j].first > index || lane_[j].swept + lane_[j].extra == 0))
+    // The last lane that starts at or before the draw and has draws: the
+    // lanes' first draws only grow.
+    const Lane* after =
+        std::upper_bound(lane_ + 1, lane_ + lanes_, index, [](std::uint32_t i, const Lane& l) { return i < l.first; });
+    int j = static_cast<int>(after - lane_) - 1;
+    while (j > 0 && lane_[j].swept + lane_[j].extra == 0)
         --j;
     return j;
 }
