@@ -58,13 +58,19 @@ need_plain_figures() {
 }
 plain_best() { awk -v a="$plain_gcc" -v b="$plain_clang" 'BEGIN { print (a > b) ? a : b }'; }
 
+# path_rates PATH: sets calls and stream, the path's draws/s in the worker's
+# calls and in long streams (empty when the path was skipped)
+path_rates() {
+  calls=$(engine_figure "pathCalls/$1" draws/s)
+  stream=$(engine_figure "longStreams/$1" draws/s)
+}
+
 goal_engine_paths() {
   local path calls stream
   need_engine_csv
   need_plain_figures
   for path in avx512 avx2 portable; do
-    calls=$(engine_figure "pathCalls/$path" draws/s)
-    stream=$(engine_figure "longStreams/$path" draws/s)
+    path_rates "$path"
     if [[ -z $calls ]]; then
       info "engine: $path path" "skipped" "(this processor lacks it)"
     else
@@ -88,8 +94,24 @@ ratio_goal() {
   report "$1" "$(ratio "$rate" "$(plain_best)")x" ">= $3x" "$(at_least "$(ratio "$rate" "$(plain_best)")" "$3")" \
     "($(millions "$rate") vs $(millions "$(plain_best)") draws/s; g++ $(ratio "$rate" "$plain_gcc")x, clang++ $(ratio "$rate" "$plain_clang")x)"
 }
-goal_avx512_speed() { ratio_goal "engine: avx512 path vs plain loop" avx512 10; }
-goal_avx2_speed() { ratio_goal "engine: avx2 path vs plain loop" avx2 3; }
+goal_avx512_speed() { ratio_goal "engine: avx512 path vs plain loop" avx512 13; }
+goal_avx2_speed() { ratio_goal "engine: avx2 path vs plain loop" avx2 5; }
+
+# The worker's calls of 20000 draws against the long streams, on each path:
+# what a block costs to serve in short calls.
+goal_calls_vs_streams() {
+  local path calls stream
+  need_engine_csv
+  for path in avx512 avx2 portable; do
+    path_rates "$path"
+    if [[ -z $calls ]]; then
+      info "engine: $path calls vs long streams" "skipped" "(this processor lacks the path)"
+      continue
+    fi
+    report "engine: $path calls vs long streams" "$(ratio "$calls" "$stream")" ">= 0.95" \
+      "$(at_least "$(ratio "$calls" "$stream")" 0.95)" "($(millions "$calls") vs $(millions "$stream") draws/s)"
+  done
+}
 
 goal_portable_speed() {
   local portable today
@@ -236,6 +258,7 @@ goals=(
   goal_avx512_speed
   goal_avx2_speed
   goal_portable_speed
+  goal_calls_vs_streams
   goal_engine_memory
   goal_threads
   goal_until_threads

@@ -41,10 +41,24 @@ fault avx512-looks-back-ten src/engine/LaneSweepAvx512.cpp \
   'for (int d = Lookback / 2 + 2; d <= Lookback; ++d)' 'for (int d = Lookback / 2 + 2; d < Lookback; ++d)'
 fault avx2-looks-back-ten src/engine/LaneSweepAvx2.cpp \
   'for (int d = 2; d <= Lookback; ++d)' 'for (int d = 2; d < Lookback; ++d)'
+fault avx2-number-without-its-raise src/engine/LaneSweep.h \
+  'constexpr std::uint64_t FortyNineRaised = 49 * (std::uint64_t(1) << 26) + 64;' \
+  'constexpr std::uint64_t FortyNineRaised = 49 * (std::uint64_t(1) << 26);'
 fault block-current-rules-miss-class-9 src/engine/DrawBlock.cpp \
   'request.rules == Rules::Classic ? 3 : 2;' 'request.rules == Rules::Classic ? 3 : 3;'
 fault block-lanes-that-never-meet-trusted src/engine/DrawBlock.cpp \
   'if ((waiting >> j & 1u) && !walkOn(j))' 'if (false)'
+fault block-second-mark-of-a-step-always-kept src/engine/DrawBlock.cpp \
+  'markClassic(std::countr_zero(lanes | std::uint64_t(1) << 63), t, lanes != 0);' \
+  'markClassic(std::countr_zero(lanes | std::uint64_t(1) << 63), t, true);'
+fault repair-forgets-the-zusatzzahl src/engine/LaneSweep.cpp \
+  '        rows.zusatz[t] |= laneBit;' ''
+# The scalar lane sweep: a look-back longer than the vector kernels' (still
+# exact, but other rows), and a repaired lane that forgets its draw's numbers.
+fault scalar-sweep-looks-back-twelve src/engine/LaneSweepScalar.cpp \
+  'offset[j] <= Lookback && (l.seen' 'offset[j] <= Lookback + 1 && (l.seen'
+fault scalar-sweep-repaired-draw-forgotten src/engine/LaneSweepScalar.cpp \
+  '                lane[j].seen |= std::uint64_t(1) << history[t % History][j];' '                ;'
 fault sort-right-part-unsorted src/engine/ZahlenSortieren.cpp \
   'ZahlenSortieren(values, i, last);' ''
 fault autotip-may-repeat-a-number src/engine/TipZiehen.cpp \

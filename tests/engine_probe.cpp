@@ -1,12 +1,18 @@
 // Prints the engine path this processor gets and the counts of a stream of
 // draws: `engine_probe SEED DRAWS`. scripts and tests run it under emulated
-// processors and compare the counts with a native run.
+// processors and compare the counts with a native run. `engine_probe SEED
+// DRAWS blocks` draws in the vector paths' blocks on the scalar lane sweep
+// instead, which every processor runs.
+#include "DrawBlock.h"
 #include "DrawStream.h"
 #include "EnginePath.h"
+#include "LaneSweep.h"
 #include "LottoRandom.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -24,12 +30,15 @@ int main(int argc, char** argv)
         tips[0].numbers |= std::uint64_t(1) << (n - 1);
     for (int n : {2, 9, 10, 30, 31, 44})
         tips[1].numbers |= std::uint64_t(1) << (n - 1);
+    const bool blocks = argc > 3 && std::strcmp(argv[3], "blocks") == 0;
+    const auto block = blocks ? std::make_unique<DrawBlock>(sweep::scalarKernel(64), 64) : nullptr;
     const std::atomic<bool> never{false};
     TipTally tallies[2];
     // One tip and two, as the worker and lotto-sim ask.
-    drawStream(choice.path, random, StreamRequest{tips, 1, Rules::Classic, draws, 0}, tallies, never);
-    drawStream(choice.path, random, StreamRequest{tips, 2, Rules::Current, draws, 0}, tallies, never);
-    std::printf("engine %s\n", enginePathName(choice.path));
+    for (const StreamRequest& request :
+         {StreamRequest{tips, 1, Rules::Classic, draws, 0}, StreamRequest{tips, 2, Rules::Current, draws, 0}})
+        block ? block->draw(random, request, tallies, never) : drawStream(choice.path, random, request, tallies, never);
+    std::printf("engine %s\n", blocks ? "blocks on the scalar lane sweep" : enginePathName(choice.path));
     for (const TipTally& t : tallies) {
         std::printf("counts");
         for (std::uint64_t n : t.perClass)

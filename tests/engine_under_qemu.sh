@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Usage: engine_under_qemu.sh ENGINE_PROBE
 # Runs the engine probe natively and under qemu-x86_64 as a processor without
-# AVX (qemu64: the portable path) and as one with AVX2 but no AVX-512 (max:
-# the AVX2 path), and checks that every run counts the same draws.
+# AVX (qemu64: the portable path, and the vector paths' blocks on the scalar
+# lane sweep) and as one with AVX2 but no AVX-512 (max: the AVX2 path), and
+# checks that every run counts the same draws.
 set -euo pipefail
 probe=$1
 if ! command -v qemu-x86_64 >/dev/null; then
@@ -18,9 +19,11 @@ if [[ $(grep -v '^engine ' <<<"$native") != "$reference" ]]; then
   exit 1
 fi
 failed=0
-for run in qemu64:portable max:avx2; do
+for run in qemu64:portable max:avx2 "qemu64:blocks on the scalar lane sweep"; do
   cpu=${run%%:*} expected=${run#*:}
-  if ! out=$(qemu-x86_64 -cpu "$cpu" "$probe" "${args[@]}"); then
+  extra=()
+  [[ $expected == blocks* ]] && extra=(blocks)
+  if ! out=$(qemu-x86_64 -cpu "$cpu" "$probe" "${args[@]}" "${extra[@]}"); then
     echo "qemu -cpu $cpu: the probe failed (an instruction this processor lacks?)"
     failed=1
     continue

@@ -1,9 +1,11 @@
 #include "DrawBlock.h"
 
 #include "DrawStreamPaths.h"
+#include "Prefetch.h"
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 
 using namespace sweep;
 
@@ -40,7 +42,8 @@ SingleDraw drawFrom(std::uint64_t state)
 }
 
 // Jumps to any position in a block in two multiplies: A^p for p = hi * 2048
-// + lo from two tables.
+// + lo from two tables, of 32 KiB each, which stay in the cache where a
+// table of every position would not.
 struct Jumps {
     static constexpr int Bits = 11;
     LottoRandom::Jump low[1 << Bits];
@@ -72,9 +75,11 @@ DrawBlock::DrawBlock(sweep::Kernel kernel, int lanes)
 {
     rows_->events = events_.data();
     rows_->eventCapacity = static_cast<std::uint32_t>(events_.size());
-    // Room for the draws after the sweep of the worst block now; the lists
-    // of events grow with the first blocks that need more, and no later
-    // call allocates.
+    // Room for the draws after the sweep of the worst block now (a lane
+    // walks on at most a stretch, of draws of at least eight values); the
+    // lists of events, 64 a lane to start with, which one tip's repairs
+    // never fill, grow with the first blocks that need more (many tips), and
+    // no later call allocates.
     extraEnd_.reserve(static_cast<std::size_t>(lanes) * Steps / 8);
     roomForMarked(events_.size());
 }
@@ -126,8 +131,12 @@ int DrawBlock::nthZusatz(int lane, int n) const
 
 int DrawBlock::laneOf(std::uint32_t index) const
 {
-    int j = lanes_ - 1;
-    while (j > 0 && (lane_[j].first > index || lane_[j].swept + lane_[j].extra == 0))
+    // The last lane that starts at or before the draw and has draws: the
+    // lanes' first draws only grow.
+    const Lane* after =
+        std::upper_bound(lane_ + 1, lane_ + lanes_, index, [](std::uint32_t i, const Lane& l) { return i < l.first; });
+    int j = static_cast<int>(after - lane_) - 1;
+    while (j > 0 && lane_[j].swept + lane_[j].extra == 0)
         --j;
     return j;
 }
@@ -146,8 +155,8 @@ std::uint32_t DrawBlock::keyOf(std::uint32_t index) const
 
 std::uint32_t DrawBlock::indexOf(std::uint32_t key) const
 {
-    const int lane = static_cast<int>(key >> 24);
-    const std::uint32_t step = key & 0xFFFFFFu;
+    const int lane = laneOfKey(key);
+    const std::uint32_t step = stepOfKey(key);
     const Lane& l = lane_[lane];
     if (step < Steps)
         return l.first
@@ -158,9 +167,10 @@ std::uint32_t DrawBlock::indexOf(std::uint32_t key) const
 std::uint64_t DrawBlock::endOf(std::uint32_t index) const
 {
     const std::uint32_t key = keyOf(index);
-    const std::uint32_t lane = key >> 24, step = key & 0xFFFFFFu;
+    const int lane = laneOfKey(key);
+    const std::uint32_t step = stepOfKey(key);
     if (step < Steps)
-        return std::uint64_t(lane) * Segment + step + 2;
+        return std::uint64_t(lane) * Segment + step + NextDrawAfterZusatz;
     return extraEnd_[lane_[lane].extraFrom + (step - Steps)];
 }
 
@@ -177,7 +187,7 @@ bool DrawBlock::walkOn(int lane)
         --last;
     Lane& l = lane_[before];
     l.extraFrom = static_cast<std::uint32_t>(extraEnd_.size());
-    int step = last + 2 - Segment; // in `lane`'s steps
+    int step = last + NextDrawAfterZusatz - Segment; // in `lane`'s steps
     std::uint64_t state = stateAt(std::uint64_t(lane) * Segment + step);
     while (!startsAt(lane, step)) {
         if (step >= Segment)
@@ -216,8 +226,10 @@ bool DrawBlock::join()
     std::uint64_t waiting = all & ~std::uint64_t(1);
     std::uint64_t metInOverlap = 0;
     for (int t = 0; t < Overlap && waiting != 0; ++t) {
-        const std::uint64_t starts = t == 0 ? all : t >= 2 ? rows_->zusatz[t - 2] : 0;
-        const std::uint64_t met = starts & (rows_->zusatz[Segment + t - 2] << 1) & waiting;
+        const std::uint64_t starts = t == 0                     ? all
+                                     : t >= NextDrawAfterZusatz ? rows_->zusatz[t - NextDrawAfterZusatz]
+                                                                : 0;
+        const std::uint64_t met = starts & (rows_->zusatz[Segment + t - NextDrawAfterZusatz] << 1) & waiting;
         for (std::uint64_t m = met; m != 0; m &= m - 1)
             lane_[std::countr_zero(m)].from = t;
         waiting &= ~met;
@@ -270,7 +282,9 @@ void DrawBlock::mark(int lane, int step, const std::uint8_t* hits, int stride)
         const std::uint8_t h = hits[i * stride];
         int k = rules_ == Rules::Classic ? classicTable.klasse[h] : NeedsSuper;
         if (k == NeedsSuper) [[unlikely]] {
-            const int superZahl = LottoRandom::valueOf(stateAt(std::uint64_t(lane) * Segment + step + 2)) % 10;
+            // The Superzahl is the value of the state the draw leaves.
+            const int superZahl =
+                LottoRandom::valueOf(stateAt(std::uint64_t(lane) * Segment + step + NextDrawAfterZusatz)) % 10;
             k = klasseOf(rules_, h & ~ZusatzOnTip, (h & ZusatzOnTip) != 0, superZahl == tips_[i].superZahl);
         }
         m.klasse[i] = static_cast<std::uint8_t>(k);
@@ -282,6 +296,10 @@ void DrawBlock::mark(int lane, int step, const std::uint8_t* hits, int stride)
 
 void DrawBlock::markEvents()
 {
+    // Every event is written to the slot after the draws kept so far, kept
+    // or not, and the second of a step's two unbranched marks may be no event
+    // at all: the slot after the last event must exist.
+    assert(marked_.size() > markedCount_ + rows_->eventCount + rows_->rowEventCount);
     // Repairs always list their events.
     for (std::uint32_t e = 0; e < rows_->eventCount; ++e) {
         const LaneEvent& event = rows_->events[e];
@@ -315,9 +333,11 @@ void DrawBlock::markEvents()
         m.classes = static_cast<std::uint16_t>(1u << k);
         count += real && t >= lane_[j].from && t < lane_[j].to;
     };
+    // The row of a step with events is fetched 32 such steps ahead, about
+    // two hundred steps on, so that it is in the cache when it is marked.
     for (int s = 0; s < rows.eventStepCount; ++s) {
         if (s + 32 < rows.eventStepCount)
-            __builtin_prefetch(rows.laneHits[rows.eventSteps[s + 32]]);
+            prefetchForReading(rows.laneHits[rows.eventSteps[s + 32]]);
         const int t = rows.eventSteps[s];
         std::uint64_t lanes = rows.eventLanes[t];
         if (rules_ != Rules::Classic) [[unlikely]] {
@@ -342,28 +362,34 @@ void DrawBlock::sortByLane()
 {
     std::uint32_t count[MaxLanes + 1] = {};
     for (std::size_t e = 0; e < markedCount_; ++e)
-        ++count[marked_[e].key >> 24];
+        ++count[laneOfKey(marked_[e].key)];
     laneBegin_[0] = 0;
     for (int j = 0; j < MaxLanes; ++j)
         laneBegin_[j + 1] = laneBegin_[j] + count[j];
     std::uint32_t next[MaxLanes];
     std::copy(laneBegin_, laneBegin_ + MaxLanes, next);
     for (std::size_t e = 0; e < markedCount_; ++e)
-        byLane_[next[marked_[e].key >> 24]++] = marked_[e];
+        byLane_[next[laneOfKey(marked_[e].key)]++] = marked_[e];
 }
 
 std::span<const DrawBlock::Marked> DrawBlock::markedIn(std::uint32_t from, std::uint32_t to, bool wide)
 {
-    // A wide range takes no longer to find among all than to sort them;
-    // narrow ones are found by lane.
-    if (wide)
+    // Until the block is sorted, a range of more than half the lanes, or the
+    // rest of the block, takes no longer to find among all than to sort them.
+    // Narrower ones are found by lane, after one sort of the block; sorted,
+    // the draws in range also lie together, so that the serving loop's tests
+    // of the range are guessed right, where among all they would be in range
+    // at random (the worker's calls of 20000 draws on 32 lanes lost a
+    // twentieth to that).
+    const int lanes = laneOfKey(to) - laneOfKey(from) + 1;
+    if (!sorted_ && wide && (2 * lanes > lanes_ || laneOfKey(to) >= lanes_))
         return {marked_.data(), markedCount_};
     if (!sorted_) {
         sortByLane();
         sorted_ = true;
     }
-    const std::uint32_t first = laneBegin_[from >> 24];
-    const std::uint32_t end = laneBegin_[std::min<std::uint32_t>((to >> 24) + 1, MaxLanes)];
+    const std::uint32_t first = laneBegin_[laneOfKey(from)];
+    const std::uint32_t end = laneBegin_[std::min(laneOfKey(to) + 1, MaxLanes)];
     return {byLane_.data() + first, end - first};
 }
 
@@ -405,7 +431,9 @@ DrawBlock::Built DrawBlock::build(std::uint64_t state, const std::atomic<bool>& 
 
     if (!join())
         return Built::Failed;
-    roomForMarked(markedCount_ + rows_->eventCount + rows_->rowEventCount);
+    // One slot more than the events: marking writes a draw in place before
+    // it knows whether to keep it (see markEvents).
+    roomForMarked(markedCount_ + rows_->eventCount + rows_->rowEventCount + 1);
     markEvents();
     sorted_ = false;
     valid_ = true;

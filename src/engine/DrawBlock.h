@@ -12,6 +12,14 @@
 // that starts from the state the last one left, with the same tips and rules,
 // goes on in it without drawing anew, which is what the worker's and
 // lotto-sim's short calls do.
+//
+// A block is made in four stages (build): the kernel sweeps it and repairs
+// the lanes that stalled; join finds, lane by lane, the first step where the
+// lane before meets it (walkOn draws on alone where that is past the
+// overlap), which fixes the range of steps whose draws are true; markEvents
+// classifies the draws that can win and keeps the true ones; the block then
+// serves calls by their keys (keyOf, indexOf, endOf). Every stage is tested
+// on every processor with the scalar kernel (tests/test_lane_sweep.cpp).
 class DrawBlock {
 public:
     DrawBlock(sweep::Kernel kernel, int lanes);
@@ -25,16 +33,25 @@ public:
     bool goesOnFrom(std::uint64_t state) const { return valid_ && cursor_ < draws_ && cursorState_ == state; }
 
 private:
+    // A draw's key orders the block's draws: its lane in the bits from
+    // KeyLaneShift up, below them the step of its Zusatzzahl in the lane, or
+    // Steps + n for the lane's n-th draw found after the sweep (walkOn).
+    static constexpr int KeyLaneShift = 24;
+    static constexpr std::uint32_t KeyStepMask = (std::uint32_t(1) << KeyLaneShift) - 1;
+    // A lane finds fewer draws after its sweep than its stretch has values;
+    // keyAt(lanes_, 0) stands for the block's end.
+    static_assert(sweep::Steps + sweep::Segment <= KeyStepMask && sweep::MaxLanes < (1 << (32 - KeyLaneShift)));
+    static std::uint32_t keyAt(int lane, std::uint32_t step) { return std::uint32_t(lane) << KeyLaneShift | step; }
+    static int laneOfKey(std::uint32_t key) { return static_cast<int>(key >> KeyLaneShift); }
+    static std::uint32_t stepOfKey(std::uint32_t key) { return key & KeyStepMask; }
+
     // A draw of the true sequence with a class other than 0 for some tip, or
-    // one found after a lane's end. Its key orders the sequence: lane, then
-    // the step of its Zusatzzahl in the lane, past the sweep for the draws
-    // found after it. The draws are marked in any order.
+    // one found after a lane's end. The draws are marked in any order.
     struct Marked {
         std::uint32_t key;
         std::uint16_t classes; // bit k: class k for some tip
         std::uint8_t klasse[MaxTips];
     };
-    static std::uint32_t keyAt(int lane, std::uint32_t step) { return std::uint32_t(lane) << 24 | step; }
     struct Lane {
         int from = 0; // its true draws have their Zusatzzahl at steps from..to - 1
         int to = 0;
@@ -63,7 +80,10 @@ private:
     // Of the `take` draws from the cursor on, how many begin before block position `limit`.
     std::uint32_t drawsBefore(std::uint64_t limit, std::uint32_t take) const;
     bool zusatzAt(int lane, int step) const { return rows_->zusatz[step] >> lane & 1u; }
-    bool startsAt(int lane, int step) const { return step == 0 || (step >= 2 && zusatzAt(lane, step - 2)); }
+    bool startsAt(int lane, int step) const
+    {
+        return step == 0 || (step >= sweep::NextDrawAfterZusatz && zusatzAt(lane, step - sweep::NextDrawAfterZusatz));
+    }
     bool sameRequest(const StreamRequest& request) const;
     std::uint64_t stateAt(std::uint64_t position) const; // the generator's state before that block position
 

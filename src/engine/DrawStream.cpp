@@ -3,6 +3,7 @@
 #include "DrawBlock.h"
 #include "DrawStreamPaths.h"
 #include "EnginePath.h"
+#include "EnginePathTable.h"
 #include "LottoEngine.h"
 
 #include <algorithm>
@@ -90,15 +91,16 @@ private:
     std::vector<std::unique_ptr<DrawBlock>> idle_;
 };
 
-template <sweep::Kernel (*kernel)(), int lanes>
+template <EnginePath path>
 StreamResult drawInBlocks(LottoRandom& random, const StreamRequest& request, TipTally* tallies,
                           const std::atomic<bool>& halt)
 {
+    constexpr EnginePathRow row = enginePathRow(path);
     static BlockPool& pool = *new BlockPool;
     // Stopping at draws without a prize is for tests; a block marks only prizes.
-    if (kernel() == nullptr || (request.stopClasses & 1u))
+    if (row.kernel() == nullptr || (request.stopClasses & 1u))
         return drawStreamPortable(random, request, tallies, halt);
-    std::unique_ptr<DrawBlock> block = pool.take(kernel(), lanes, random.state);
+    std::unique_ptr<DrawBlock> block = pool.take(row.kernel(), row.lanes, random.state);
     const StreamResult result = block->draw(random, request, tallies, halt);
     pool.give(std::move(block));
     return result;
@@ -109,13 +111,13 @@ StreamResult drawInBlocks(LottoRandom& random, const StreamRequest& request, Tip
 StreamResult drawStreamAvx2(LottoRandom& random, const StreamRequest& request, TipTally* tallies,
                             const std::atomic<bool>& halt)
 {
-    return drawInBlocks<sweep::avx2Kernel, 32>(random, request, tallies, halt);
+    return drawInBlocks<EnginePath::Avx2>(random, request, tallies, halt);
 }
 
 StreamResult drawStreamAvx512(LottoRandom& random, const StreamRequest& request, TipTally* tallies,
                               const std::atomic<bool>& halt)
 {
-    return drawInBlocks<sweep::avx512Kernel, 64>(random, request, tallies, halt);
+    return drawInBlocks<EnginePath::Avx512>(random, request, tallies, halt);
 }
 
 StreamResult drawStream(EnginePath path, LottoRandom& random, const StreamRequest& request, TipTally* tallies,

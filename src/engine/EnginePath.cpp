@@ -1,71 +1,54 @@
 #include "EnginePath.h"
 
-#include "VectorPaths.h"
+#include "EnginePathTable.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
-namespace {
-
-constexpr EnginePath fastestFirst[] = {EnginePath::Avx512, EnginePath::Avx2, EnginePath::Portable};
-
-#if LOTTO_VECTOR_PATHS
 // __builtin_cpu_supports also asks whether the operating system saves the
 // wider registers, so a yes means the instructions really run.
-bool cpuHas(EnginePath path)
+bool processorHasAvx512()
 {
+#if LOTTO_VECTOR_PATHS
     __builtin_cpu_init();
-    switch (path) {
-    case EnginePath::Portable: return true;
-    case EnginePath::Avx2: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-    case EnginePath::Avx512:
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq")
-               && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl")
-               && __builtin_cpu_supports("avx512ifma") && __builtin_cpu_supports("avx512vbmi")
-               && __builtin_cpu_supports("avx512bitalg") && __builtin_cpu_supports("popcnt");
-    }
-    return false;
-}
+    return LOTTO_PROCESSOR_HAS(LOTTO_AVX512_FEATURES);
 #else
-bool cpuHas(EnginePath path)
-{
-    return path == EnginePath::Portable;
-}
+    return false;
 #endif
-
-const char* whatItNeeds(EnginePath path)
-{
-    switch (path) {
-    case EnginePath::Avx512: return "AVX-512 (F, DQ, BW, VL, IFMA, VBMI, BITALG)";
-    case EnginePath::Avx2: return "AVX2";
-    case EnginePath::Portable: break;
-    }
-    return "nothing";
 }
 
-} // namespace
+bool processorHasAvx2()
+{
+#if LOTTO_VECTOR_PATHS
+    __builtin_cpu_init();
+    return LOTTO_PROCESSOR_HAS(LOTTO_AVX2_FEATURES);
+#else
+    return false;
+#endif
+}
+
+bool processorHasAnything()
+{
+    return true;
+}
 
 const char* enginePathName(EnginePath path)
 {
-    switch (path) {
-    case EnginePath::Portable: return "portable";
-    case EnginePath::Avx2: return "avx2";
-    case EnginePath::Avx512: return "avx512";
-    }
-    return "portable";
+    return enginePathRow(path).name;
 }
 
 bool enginePathAvailable(EnginePath path)
 {
-    return cpuHas(path);
+    return enginePathRow(path).processorHas();
 }
 
 EnginePath bestEnginePath()
 {
     static const EnginePath best = [] {
-        for (EnginePath path : fastestFirst)
-            if (enginePathAvailable(path))
-                return path;
+        for (const EnginePathRow& row : enginePathRows)
+            if (row.processorHas())
+                return row.path;
         return EnginePath::Portable;
     }();
     return best;
@@ -77,18 +60,23 @@ EnginePathChoice enginePathFromEnvironment()
     const char* asked = std::getenv("LOTTO_ENGINE");
     if (asked == nullptr || *asked == '\0')
         return choice;
-    for (EnginePath path : fastestFirst) {
-        if (std::strcmp(asked, enginePathName(path)) != 0)
+    for (const EnginePathRow& row : enginePathRows) {
+        if (std::strcmp(asked, row.name) != 0)
             continue;
-        if (enginePathAvailable(path))
-            choice.path = path;
+        if (row.processorHas())
+            choice.path = row.path;
         else if (LOTTO_VECTOR_PATHS)
-            choice.error = std::string("LOTTO_ENGINE=") + asked + ": this processor lacks " + whatItNeeds(path);
+            choice.error = std::string("LOTTO_ENGINE=") + asked + ": this processor lacks one of " + row.features;
         else
             choice.error = std::string("LOTTO_ENGINE=") + asked + ": this build has only the portable engine";
         return choice;
     }
-    choice.error = std::string("LOTTO_ENGINE=") + asked + " names no engine; use avx512, avx2 or portable";
+    choice.error = std::string("LOTTO_ENGINE=") + asked + " names no engine; use ";
+    for (const EnginePathRow& row : enginePathRows)
+        choice.error += std::string(&row == enginePathRows                 ? ""
+                                    : &row == std::end(enginePathRows) - 1 ? " or "
+                                                                           : ", ")
+                        + row.name;
     return choice;
 }
 

@@ -3,11 +3,11 @@
 
 // The ways the engine can draw, fastest last. One x86-64 build carries all
 // three and picks the best the processor has at run time; other processors
-// get the portable one.
+// get the portable one. What each needs and how it draws: EnginePathTable.h.
 enum class EnginePath : unsigned char {
     Portable, // plain C++, one draw after the other
-    Avx2,     // 32 stretches of the stream side by side in 256-bit registers
-    Avx512,   // 64 stretches side by side in 512-bit registers
+    Avx2,     // stretches of the stream side by side in 256-bit registers
+    Avx512,   // the same in 512-bit registers
 };
 
 // "portable", "avx2", "avx512": the names LOTTO_ENGINE takes.

@@ -1,6 +1,7 @@
 #include "LaneSweep.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace sweep {
 
@@ -76,7 +77,7 @@ bool repairLanes(const Task& task, const std::uint64_t* tipCodes, Rows& rows, co
                  int now, std::uint64_t stalled, const LaneBytes& lanes)
 {
     for (; stalled != 0; stalled &= stalled - 1) {
-        const int j = __builtin_ctzll(stalled);
+        const int j = std::countr_zero(stalled);
         LaneState s{lanes.offset[j], lanes.remaining[j], {}};
         for (int i = 0; i < task.tipCount; ++i)
             s.hits[i] = lanes.hits[i * lanes.stride + j];
@@ -95,7 +96,7 @@ std::uint64_t retag(std::uint64_t repaired, const std::uint8_t* offsets, std::ui
 {
     std::uint64_t superNext = 0;
     for (; repaired != 0; repaired &= repaired - 1) {
-        const int j = __builtin_ctzll(repaired);
+        const int j = std::countr_zero(repaired);
         if (offsets[j] == SuperNext) {
             superNext |= std::uint64_t(1) << j;
             continue;
@@ -122,7 +123,7 @@ void recountRepaired(Rows& rows, std::uint64_t lanes, int now)
 {
     const int from = std::max(0, now - History) / GroupSteps;
     for (; lanes != 0; lanes &= lanes - 1) {
-        const int j = __builtin_ctzll(lanes);
+        const int j = std::countr_zero(lanes);
         for (int g = from; g < now / GroupSteps; ++g)
             rows.zusatzBefore[g + 1][j] = static_cast<std::uint16_t>(
                 rows.zusatzBefore[g][j] + zusatzCount(rows, j, g * GroupSteps, (g + 1) * GroupSteps));
@@ -135,7 +136,7 @@ bool recordEvents(Rows& rows, int step, std::uint64_t lanes, int tips, const std
     for (; lanes != 0; lanes &= lanes - 1) {
         if (rows.eventCount == rows.eventCapacity)
             return false;
-        const int j = __builtin_ctzll(lanes);
+        const int j = std::countr_zero(lanes);
         LaneEvent& e = rows.events[rows.eventCount++];
         e = LaneEvent{static_cast<std::uint16_t>(step), static_cast<std::uint8_t>(j), 0, {}};
         for (int i = 0; i < tips; ++i)

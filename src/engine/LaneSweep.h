@@ -4,31 +4,80 @@
 #include <atomic>
 #include <cstdint>
 
-// The lane sweep, the vector paths' core. A block of the value stream is cut
+// The lane sweep, the vector paths' core.
+//
+// The stream's draws take a varying number of values (eight, and one more
+// for every number drawn again), so where a draw starts is known only once
+// the draws before it are made. A block of MaxLanes * Segment values is cut
 // into stretches of Segment values, one per lane, and all lanes draw side by
-// side, one value per step: a lane holds its draw in a few bytes of vector
-// registers (how far into the draw it is, how many numbers it still needs,
-// the right numbers per tip). Only lane 0 starts at a true draw; every other
-// lane starts as if a draw began at its stretch and goes on Overlap values
-// into the next stretch, where its draws soon meet those of the next lane
-// (see DrawBlock). A sweep writes down, per step, which lanes reached their
-// Zusatzzahl, and every draw with enough right numbers for some tip.
+// side, one value per step. Lane 0 starts at a true draw; every other lane
+// starts as if a draw began at its stretch, which is almost never true.
+//
+// Why lanes converge: where a draw starts decides where every later one
+// starts, because a draw is a function of the values from its start. So
+// once a lane starts a draw at the very value where the true sequence starts
+// one, all its later draws are true ones. A lane's guessed draws and the
+// true ones meet that way after about 190 values on average (two cuts of one
+// stream into pieces of eight or nine values soon cut at the same place).
+// Each lane goes on Overlap values into the next stretch, so that lane j - 1,
+// true by then, meets lane j there (DrawBlock::join).
+//
+// Why the overlap suffices: exactness never rests on it. A lane that lane
+// j - 1 has not met within the overlap is walked on one draw at a time from
+// lane j - 1's last draw (DrawBlock::walkOn), and a block whose lanes never
+// meet is drawn by the portable path. The overlap only keeps that walk rare;
+// its length is the trade of work thrown away against walks.
+//
+// A lane holds its draw in a few bytes of vector registers (how far into the
+// draw it is, how many numbers it still needs, the right numbers per tip). A
+// sweep writes down, per step, which lanes reached their Zusatzzahl, and
+// every draw with enough right numbers for some tip; DrawBlock joins the
+// lanes' true draws into the one sequence and counts them.
 namespace sweep {
 
-constexpr int Segment = 16384; // values a lane owns
-constexpr int Overlap = 512;   // values it goes on into the next lane's stretch
+// Values a lane owns. A multiple of 2^11: the AVX-512 kernel's lanes share
+// the generator's low bits (its CarryPeriod). Longer stretches waste less on
+// the overlap and the block's fixed costs but need larger rows; 16384 keeps
+// the rows of a block within the second-level cache.
+constexpr int Segment = 16384;
+// Values a lane goes on into the next lane's stretch, about sixty draws.
+// Counted over two million starts in one stream, about one lane in twelve
+// has not met the true draws by then (the longest took some 3000 values);
+// DrawBlock walks those on alone, which costs less than a longer overlap
+// for every lane.
+constexpr int Overlap = 512;
 constexpr int Steps = Segment + Overlap;
+// Steps between the kernels' counts of Zusatzzahlen per lane (zusatzBefore)
+// and their checks for stalled lanes: a stalled lane waits at most this long
+// for its repair. Sixteen steps are one unrolled round of the vector kernels.
 constexpr int GroupSteps = 16;
 constexpr int Groups = Steps / GroupSteps;
-constexpr int MaxLanes = 64;
+constexpr int MaxLanes = 64; // the bits of a row of Zusatzzahlen (Rows::zusatz)
+// Steps between two looks at the halt flag: a few microseconds.
+constexpr int HaltSteps = 1024;
+static_assert(HaltSteps % GroupSteps == 0);
+
+// A draw: DrawNumbers different numbers, then the Zusatzzahl, the first value
+// whose number is not among them, then the Superzahl, the value after it. So
+// the next draw starts NextDrawAfterZusatz values after the Zusatzzahl.
+constexpr int DrawNumbers = 6;
+constexpr int NextDrawAfterZusatz = 2;
 
 // A lane compares each value of a draw with the draw's values before it, at
 // most the last Lookback. A draw whose Zusatzzahl comes later than Lookback
 // values after its start stalls its lane until a repair (repairLane)
-// finishes it from the History rows the sweep keeps.
+// finishes it from the History rows the sweep keeps. Each value of the
+// look-back costs a compare per step; with eleven, one draw in about 14700
+// stalls (with ten, one in 2100), and a compare more would cost more than
+// the repairs it saves.
 constexpr int Lookback = 11;
+// Rows of codes a kernel keeps for repairs: a stalled draw is repaired at
+// most GroupSteps steps after it stalls, so History >= Lookback + 1 +
+// GroupSteps would do; 64 lets a repaired draw stall again, and a power of
+// two makes t % History a mask.
 constexpr int History = 64;
-static_assert(Steps % 16 == 0 && Steps % GroupSteps == 0);
+static_assert(History >= Lookback + 1 + GroupSteps && (History & (History - 1)) == 0);
+static_assert(Steps % GroupSteps == 0);
 
 // A kernel keeps each value as a code of six bits, one per lottery number;
 // which code stands for which number is the kernel's own choice. The two
@@ -36,6 +85,23 @@ static_assert(Steps % 16 == 0 && Steps % GroupSteps == 0);
 constexpr std::uint8_t CodeBits = 63;
 using CodeOf = int (*)(int number);
 std::uint64_t codesOf(std::uint64_t numbers, CodeOf code); // a set of numbers (bit n - 1) as a set of codes
+
+// The AVX2 kernel's way to a value's number - 1 from the high half h of the
+// doubled state, whose top 31 bits are the value v: v mod 49 = floor(49 *
+// frac(h / 98)), because h mod 98 = 2 (v mod 49) + (h & 1). The fraction is
+// h * ceil(2^38 / 98) mod 2^38, too large by at most h * 52 / 2^38 / 98,
+// which adds less than 0.41 to 49 times it; its top 32 bits are a 32-bit
+// multiply's operand, and 49 is scaled by 2^26 and raised by 64 so that the
+// bits the fraction loses never take a whole number below it (for the
+// smallest h they would). Two multiplies and two shifts where a remainder
+// takes two multiplies and three more steps; exact for all 2^32 h.
+constexpr std::uint32_t Reciprocal98 = static_cast<std::uint32_t>(((std::uint64_t(1) << 38) + 97) / 98);
+constexpr std::uint64_t FortyNineRaised = 49 * (std::uint64_t(1) << 26) + 64;
+constexpr int numberIndexOfHigh(std::uint32_t high)
+{
+    const std::uint64_t fraction = (std::uint64_t(high) * Reciprocal98 >> 6) & 0xFFFFFFFFu;
+    return static_cast<int>(fraction * FortyNineRaised >> 58);
+}
 
 // A draw with at least `threshold` right numbers for some tip.
 struct LaneEvent {
@@ -57,7 +123,7 @@ struct Task {
     std::uint64_t tipNumbers[MaxTips] = {}; // number n as bit n - 1
     int tipCount = 1;
     int threshold = 3;
-    const std::atomic<bool>* halt = nullptr; // looked at every 1024 steps
+    const std::atomic<bool>* halt = nullptr; // looked at every HaltSteps steps
 };
 
 enum class Status : unsigned char {
@@ -84,9 +150,15 @@ struct Rows {
     std::uint32_t rowEventCount = 0; // events in the rows
 };
 
+// A kernel sweeps one block. The vector ones exist where the build has
+// their path (else nullptr); the scalar one, with 32 or 64 lanes, exists
+// everywhere and does in plain C++ what they do, lane by lane, with the
+// same stalls and repairs: its rows are theirs (but for the bytes of
+// laneHits where no event is).
 using Kernel = Status (*)(const Task&, Rows&);
-Kernel avx512Kernel(); // nullptr where this build has no such path
+Kernel avx512Kernel();
 Kernel avx2Kernel();
+Kernel scalarKernel(int lanes); // nullptr for other lane counts
 
 // One lane's state between two steps, as the kernels keep it in bytes.
 struct LaneState {
@@ -117,14 +189,17 @@ struct LaneBytes {
 bool repairLanes(const Task& task, const std::uint64_t* tipCodes, Rows& rows, const std::uint8_t* history, int rowBytes,
                  int now, std::uint64_t stalled, const LaneBytes& lanes);
 
-// The kernels tag each value in their rows (the bits above CodeBits) with
-// its lane's draw, TagStep more with every draw, so that values of other
-// draws never equal it. After repairLanes, gives each repaired lane's draw a
+// The vector kernels tag each value in their rows (the bits above CodeBits)
+// with its lane's draw, TagStep more with every draw, so that values of
+// other draws never equal it. Two bits make four tags, so the last draw
+// with the same tag is four back: three whole draws of at least eight values
+// lie between, more than Lookback, so a compare never reaches it. After repairLanes, gives each repaired lane's draw a
 // new tag, in `tags` (a byte per lane) and in the rows of the values it drew
 // so far: in both copies of a history of 2 History rows, step t in rows
 // t % History and History + t % History. Returns the lanes whose next value
 // is a Superzahl: it still takes the old tag, and the new one comes after it.
 constexpr std::uint8_t TagStep = 64;
+static_assert(TagStep == CodeBits + 1 && 3 * (DrawNumbers + NextDrawAfterZusatz) > Lookback);
 std::uint64_t retag(std::uint64_t repaired, const std::uint8_t* offsets, std::uint8_t* tags, std::uint8_t* history,
                     int rowBytes, int now);
 

@@ -2,6 +2,7 @@
 // AVX-512 there are no mask registers, no 64-bit multiply and no byte
 // compares but for equality: masks are bytes of 0 or 0xFF, the 64-bit
 // multiply is made of 32-bit ones, and a value's code is its number - 1.
+#include "EnginePathTable.h"
 #include "LaneSweep.h"
 #include "LottoRandom.h"
 #include "VectorPaths.h"
@@ -10,17 +11,16 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
-#define LOTTO_AVX2 __attribute__((target("avx2,popcnt")))
+#define LOTTO_AVX2 LOTTO_TARGET(LOTTO_AVX2_FEATURES)
 
 namespace sweep {
 namespace {
 
-constexpr int Lanes = 32;
-
-// floor(x / 49) = x * ceil(2^37 / 49) >> 37, exact for every 31-bit x.
-constexpr std::uint32_t Reciprocal49 = static_cast<std::uint32_t>(((std::uint64_t(1) << 37) + 48) / 49);
+constexpr int Lanes = enginePathRow(EnginePath::Avx2).lanes;
+static_assert(Lanes == 32, "a lane is a byte of a 256-bit register");
 
 int codeOf(int number)
 {
@@ -136,8 +136,9 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
     // S' = A S + 1 with A = lo + 2^32 hi; the doubled state takes + 2.
     const __m256i lo = _mm256_set1_epi64x(static_cast<long long>(LottoRandom::Multiplier & 0xFFFFFFFFu));
     const __m256i hi = _mm256_set1_epi64x(static_cast<long long>(LottoRandom::Multiplier >> 32));
-    const __m256i two = _mm256_set1_epi64x(2), reciprocal = _mm256_set1_epi64x(Reciprocal49);
-    const __m256i fortyNine = _mm256_set1_epi64x(49);
+    // A value's number - 1 as numberIndexOfHigh has it.
+    const __m256i two = _mm256_set1_epi64x(2), reciprocal = _mm256_set1_epi64x(Reciprocal98);
+    const __m256i fortyNine = _mm256_set1_epi64x(static_cast<long long>(FortyNineRaised));
     const __m256i one = _mm256_set1_epi8(1), six = _mm256_set1_epi8(6), tagStep = _mm256_set1_epi8(TagStep);
     const __m256i lookback = _mm256_set1_epi8(Lookback), stallFrom = _mm256_set1_epi8(Lookback + 1);
     const __m256i lowNibble = _mm256_set1_epi8(0x0F);
@@ -178,11 +179,11 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
             __m256i part[8];
 #pragma GCC unroll 8
             for (int r = 0; r < 8; ++r) {
-                const __m256i x = _mm256_srli_epi64(state[r], 33);
-                const __m256i quotient = _mm256_srli_epi64(_mm256_mul_epu32(x, reciprocal), 37);
-                part[r] = _mm256_sub_epi64(x, _mm256_mul_epu32(quotient, fortyNine));
-                const __m256i cross = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(state[r], 32), lo),
-                                                       _mm256_mul_epu32(state[r], hi));
+                // The high half serves the number and the next state alike.
+                const __m256i high = _mm256_srli_epi64(state[r], 32);
+                const __m256i fraction = _mm256_srli_epi64(_mm256_mul_epu32(high, reciprocal), 6);
+                part[r] = _mm256_srli_epi64(_mm256_mul_epu32(fraction, fortyNine), 58);
+                const __m256i cross = _mm256_add_epi64(_mm256_mul_epu32(high, lo), _mm256_mul_epu32(state[r], hi));
                 state[r] = _mm256_add_epi64(_mm256_add_epi64(_mm256_mul_epu32(state[r], lo), two),
                                             _mm256_slli_epi64(cross, 32));
             }
@@ -219,7 +220,7 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
                 rows.eventLanes[t] = events;
                 rows.eventSteps[eventSteps] = static_cast<std::uint16_t>(t);
                 eventSteps += events != 0;
-                rowEvents += static_cast<std::uint32_t>(__builtin_popcountll(events));
+                rowEvents += static_cast<std::uint32_t>(std::popcount(events));
                 // Bit 7: this value is on the tip, read where it is the Zusatzzahl.
                 store(rows.laneHits[t], _mm256_or_si256(_mm256_slli_epi16(hits[0], 3), _mm256_andnot_si256(off, flag)));
                 hits[0] = _mm256_andnot_si256(zusatz, hits[0]);

@@ -1,4 +1,5 @@
 // The lane sweep in 512-bit registers: 64 lanes, one byte each.
+#include "EnginePathTable.h"
 #include "LaneSweep.h"
 #include "LottoRandom.h"
 #include "VectorPaths.h"
@@ -13,16 +14,17 @@
 #endif
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
-#define LOTTO_AVX512                                                                                                   \
-    __attribute__((target("avx512f,avx512dq,avx512bw,avx512vl,avx512ifma,avx512vbmi,avx512bitalg,popcnt")))
+#define LOTTO_AVX512 LOTTO_TARGET(LOTTO_AVX512_FEATURES)
 #define LOTTO_AVX512_INLINE __attribute__((always_inline)) LOTTO_AVX512
 
 namespace sweep {
 namespace {
 
-constexpr int Lanes = 64;
+constexpr int Lanes = enginePathRow(EnginePath::Avx512).lanes;
+static_assert(Lanes == 64, "a lane is a byte of a 512-bit register");
 
 struct alignas(64) Constants {
     // Multishift controls: byte 8l + q takes bits 46..53 of qword l, the
@@ -276,7 +278,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                 rows.eventLanes[t] = events;
                 rows.eventSteps[eventSteps] = static_cast<std::uint16_t>(t);
                 eventSteps += events != 0;
-                rowEvents += static_cast<std::uint32_t>(__builtin_popcountll(events));
+                rowEvents += static_cast<std::uint32_t>(std::popcount(events));
                 // Bit 7: this value is on the tip, read where it is the Zusatzzahl.
                 _mm512_store_si512(rows.laneHits[t],
                                    _mm512_mask_add_epi8(lanes.remaining, onTip, lanes.remaining, flag));

@@ -1,0 +1,37 @@
+#pragma once
+#include "EnginePath.h"
+#include "LaneSweep.h"
+#include "VectorPaths.h"
+
+#include <iterator>
+
+// The engine's paths, fastest first, one row each: the one place that says
+// what a path is called, what the processor needs for it and how it draws.
+struct EnginePathRow {
+    EnginePath path;
+    const char* name;          // as LOTTO_ENGINE takes it
+    const char* features;      // what the processor needs, as a refusal names it
+    bool (*processorHas)();    // true when the processor and the operating system run it
+    sweep::Kernel (*kernel)(); // the lane sweep of its blocks (DrawBlock); nullptr: one draw after the other
+    int lanes;                 // stretches of the stream its kernel sweeps side by side
+};
+
+bool processorHasAvx512();
+bool processorHasAvx2();
+bool processorHasAnything();
+
+inline constexpr EnginePathRow enginePathRows[] = {
+    {EnginePath::Avx512, "avx512", LOTTO_FEATURE_NAMES(LOTTO_AVX512_FEATURES), &processorHasAvx512,
+     &sweep::avx512Kernel, 64}, // 64 bytes of a 512-bit register
+    {EnginePath::Avx2, "avx2", LOTTO_FEATURE_NAMES(LOTTO_AVX2_FEATURES), &processorHasAvx2, &sweep::avx2Kernel,
+     32}, // 32 bytes of a 256-bit register
+    {EnginePath::Portable, "portable", "nothing", &processorHasAnything, nullptr, 1},
+};
+
+constexpr const EnginePathRow& enginePathRow(EnginePath path)
+{
+    for (const EnginePathRow& row : enginePathRows)
+        if (row.path == path)
+            return row;
+    return enginePathRows[std::size(enginePathRows) - 1];
+}

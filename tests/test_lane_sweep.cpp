@@ -1,0 +1,229 @@
+// The lane sweep on its own: each vector kernel's rows against the scalar
+// kernel's, and the blocks (joining, marking, repairing, serving) on the
+// scalar kernel against the step-by-step reference, on every processor.
+#include "DrawBlock.h"
+#include "DrawStream.h"
+#include "EnginePath.h"
+#include "LaneSweep.h"
+
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+Q_DECLARE_METATYPE(EnginePath)
+Q_DECLARE_METATYPE(Rules)
+
+namespace {
+
+constexpr std::uint64_t numbersOf(std::initializer_list<int> numbers)
+{
+    std::uint64_t bits = 0;
+    for (int n : numbers)
+        bits |= std::uint64_t(1) << (n - 1);
+    return bits;
+}
+
+// A block's rows with room for its events.
+struct Sweep {
+    std::unique_ptr<sweep::Rows> rows = std::make_unique<sweep::Rows>();
+    std::vector<sweep::LaneEvent> events = std::vector<sweep::LaneEvent>(1 << 16);
+    sweep::Status status;
+    Sweep(sweep::Kernel kernel, const sweep::Task& task)
+    {
+        rows->events = events.data();
+        rows->eventCapacity = static_cast<std::uint32_t>(events.size());
+        status = kernel(task, *rows);
+    }
+};
+
+// Where two sweeps' rows differ, stage by stage; empty when they agree.
+QByteArray differences(const Sweep& a, const Sweep& b, int lanes, int tips)
+{
+    const sweep::Rows &x = *a.rows, &y = *b.rows;
+    if (a.status != b.status)
+        return "status " + QByteArray::number(int(a.status)) + " instead of " + QByteArray::number(int(b.status));
+    for (int t = 0; t < sweep::Steps; ++t)
+        if (x.zusatz[t] != y.zusatz[t])
+            return "Zusatzzahlen at step " + QByteArray::number(t) + ": " + QByteArray::number(quint64(x.zusatz[t]), 16)
+                   + " instead of " + QByteArray::number(quint64(y.zusatz[t]), 16);
+    for (int g = 0; g <= sweep::Groups; ++g)
+        for (int j = 0; j < lanes; ++j)
+            if (x.zusatzBefore[g][j] != y.zusatzBefore[g][j])
+                return "Zusatzzahlen before group " + QByteArray::number(g) + " in lane " + QByteArray::number(j);
+    if (x.eventCount != y.eventCount)
+        return "listed events " + QByteArray::number(x.eventCount) + " instead of " + QByteArray::number(y.eventCount);
+    for (std::uint32_t e = 0; e < x.eventCount; ++e) {
+        const sweep::LaneEvent &p = x.events[e], &q = y.events[e];
+        bool same = p.step == q.step && p.lane == q.lane;
+        for (int i = 0; i < tips; ++i)
+            same = same && p.hits[i] == q.hits[i];
+        if (!same)
+            return "listed event " + QByteArray::number(e) + " at step " + QByteArray::number(p.step) + ", lane "
+                   + QByteArray::number(p.lane);
+    }
+    if (tips != 1)
+        return {};
+    if (x.eventStepCount != y.eventStepCount || x.rowEventCount != y.rowEventCount)
+        return "events in rows: " + QByteArray::number(x.rowEventCount) + " at " + QByteArray::number(x.eventStepCount)
+               + " steps instead of " + QByteArray::number(y.rowEventCount) + " at "
+               + QByteArray::number(y.eventStepCount);
+    for (int s = 0; s < x.eventStepCount; ++s) {
+        const int t = x.eventSteps[s];
+        if (t != y.eventSteps[s] || x.eventLanes[t] != y.eventLanes[t])
+            return "events in rows at step " + QByteArray::number(t);
+        for (std::uint64_t l = x.eventLanes[t]; l != 0; l &= l - 1) {
+            const int j = std::countr_zero(l);
+            if (sweep::hitsOfRow(x.laneHits[t][j]) != sweep::hitsOfRow(y.laneHits[t][j]))
+                return "right numbers at step " + QByteArray::number(t) + ", lane " + QByteArray::number(j);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class TestLaneSweep : public QObject {
+    Q_OBJECT
+private slots:
+    // The AVX2 kernel's number of a value: the smallest and largest high
+    // halves, where the rounding is closest, and a spread between.
+    void numberIndexOfHighIsTheRemainder()
+    {
+        std::vector<std::uint32_t> wrong;
+        const auto check = [&](std::uint32_t h) {
+            if (sweep::numberIndexOfHigh(h) != int((h >> 1) % 49))
+                wrong.push_back(h);
+        };
+        for (std::uint32_t h = 0; h < (1u << 20); ++h) {
+            check(h);
+            check(~h);
+        }
+        LottoRandom r{1};
+        for (int i = 0; i < (1 << 20); ++i) {
+            r.next();
+            check(static_cast<std::uint32_t>(r.state >> 32));
+        }
+        QVERIFY2(wrong.empty(), qPrintable(QStringLiteral("%1 high halves wrong, the first %2")
+                                               .arg(wrong.size())
+                                               .arg(wrong.empty() ? 0 : wrong[0])));
+    }
+
+    void kernelRowsEqualScalar_data()
+    {
+        QTest::addColumn<EnginePath>("path");
+        QTest::addColumn<quint64>("state");
+        QTest::addColumn<int>("tips");
+        QTest::addColumn<int>("threshold");
+        for (EnginePath path : {EnginePath::Avx2, EnginePath::Avx512}) {
+            const auto row = [&](const char* what) -> QTestData& {
+                return QTest::addRow("%s: %s", enginePathName(path), what) << path;
+            };
+            row("one tip") << quint64(LottoRandom::stateForSeed(4711)) << 1 << 3;
+            row("one tip, from two right") << quint64(LottoRandom::stateForSeed(5)) << 1 << 2;
+            row("twelve tips") << quint64(LottoRandom::stateForSeed(3)) << 12 << 3;
+            row("three tips, from two right") << quint64(~0ULL) << 3 << 2;
+            // A draw of 19 values in lane 1, which stalls and is repaired.
+            row("a long draw") << quint64(
+                LottoRandom::jump(0 - std::uint64_t(sweep::Segment + 100))(0xd30f86b746ad24d1ULL))
+                               << 1 << 3;
+        }
+    }
+
+    void kernelRowsEqualScalar()
+    {
+        QFETCH(EnginePath, path);
+        QFETCH(quint64, state);
+        QFETCH(int, tips);
+        QFETCH(int, threshold);
+        if (!enginePathAvailable(path))
+            QSKIP(qPrintable(QStringLiteral("%1 skipped: this processor lacks it").arg(enginePathName(path))));
+        const int lanes = path == EnginePath::Avx512 ? 64 : 32;
+        const sweep::Kernel kernel = path == EnginePath::Avx512 ? sweep::avx512Kernel() : sweep::avx2Kernel();
+
+        sweep::Task task;
+        task.state = state;
+        task.tipCount = tips;
+        task.threshold = threshold;
+        LottoRandom r{0x7115};
+        for (int i = 0; i < tips; ++i)
+            for (int taken = 0; taken < 6;) {
+                const std::uint64_t bit = std::uint64_t(1) << (r.next() % 49);
+                taken += (task.tipNumbers[i] & bit) == 0;
+                task.tipNumbers[i] |= bit;
+            }
+        const Sweep vector(kernel, task), scalar(sweep::scalarKernel(lanes), task);
+        QCOMPARE(int(scalar.status), int(sweep::Status::Done));
+        const QByteArray why = differences(vector, scalar, lanes, tips);
+        QVERIFY2(why.isEmpty(), why);
+    }
+
+    // Blocks on the scalar kernel, as the vector paths draw them, against the
+    // reference at every return.
+    void blocksOnScalarKernel_data()
+    {
+        QTest::addColumn<int>("lanes");
+        QTest::addColumn<quint64>("state");
+        QTest::addColumn<quint64>("tip");
+        QTest::addColumn<Rules>("rules");
+        QTest::addColumn<quint32>("stopClasses");
+        QTest::addColumn<quint64>("calls");
+        QTest::addColumn<quint64>("drawsPerCall");
+        const quint64 tip = numbersOf({1, 3, 8, 17, 22, 49});
+        const quint32 worker = 1u << 1 | 1u << 2 | 1u << 3;
+        for (int lanes : {32, 64}) {
+            const auto row = [&](const char* what) -> QTestData& {
+                return QTest::addRow("%d lanes: %s", lanes, what) << lanes;
+            };
+            row("one long call") << quint64(LottoRandom::stateForSeed(4711)) << tip << Rules::Classic << 0u
+                                 << quint64(1) << quint64(300000);
+            row("the worker's calls") << quint64(LottoRandom::stateForSeed(99)) << tip << Rules::Classic << worker
+                                      << quint64(15) << quint64(20000);
+            row("stops at every class 8") << quint64(LottoRandom::stateForSeed(12)) << tip << Rules::Classic
+                                          << (1u << 8) << quint64(300) << quint64(1000);
+            row("current rules, stops at class 9") << quint64(LottoRandom::stateForSeed(14)) << tip << Rules::Current
+                                                   << (1u << 9) << quint64(300) << quint64(1000);
+            row("a draw of 19 values in the overlap")
+                << quint64(LottoRandom::jump(0 - std::uint64_t(sweep::Steps + 5))(0xd30f86b746ad24d1ULL)) << tip
+                << Rules::Classic << 0u << quint64(1) << quint64(80000);
+        }
+    }
+
+    void blocksOnScalarKernel()
+    {
+        QFETCH(int, lanes);
+        QFETCH(quint64, state);
+        QFETCH(quint64, tip);
+        QFETCH(Rules, rules);
+        QFETCH(quint32, stopClasses);
+        QFETCH(quint64, calls);
+        QFETCH(quint64, drawsPerCall);
+
+        // Three tips, so that the listed events are marked too.
+        const StreamTip tips[3] = {{tip, 5}, {numbersOf({4, 11, 21, 31, 39, 45}), 6}, {tip ^ 0b11, 0}};
+        DrawBlock block(sweep::scalarKernel(lanes), lanes);
+        const std::atomic<bool> never{false};
+        for (int tipCount : {1, 3}) {
+            LottoRandom fast{state}, slow{state};
+            TipTally fastTally[3], slowTally[3];
+            for (quint64 c = 0; c < calls; ++c) {
+                const StreamRequest request{tips, tipCount, rules, drawsPerCall, stopClasses};
+                const StreamResult a = block.draw(fast, request, fastTally, never);
+                const StreamResult b = drawStreamStepByStep(slow, request, slowTally, never);
+                const QByteArray where = QByteArray::number(tipCount) + " tips, call " + QByteArray::number(c);
+                QVERIFY2(a.draws == b.draws && a.stoppedOnClass == b.stoppedOnClass && !a.halted, where);
+                QVERIFY2(a.last.numbers == b.last.numbers && a.last.zusatzZahl == b.last.zusatzZahl
+                             && a.last.superZahl == b.last.superZahl && a.last.klasse == b.last.klasse,
+                         where);
+                QVERIFY2(fast.state == slow.state, where);
+                for (int i = 0; i < tipCount; ++i)
+                    for (int k = 0; k < 10; ++k)
+                        QVERIFY2(fastTally[i].perClass[k] == slowTally[i].perClass[k],
+                                 where + ": tip " + QByteArray::number(i) + ", class " + QByteArray::number(k));
+            }
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(TestLaneSweep)
+#include "test_lane_sweep.moc"
