@@ -23,6 +23,12 @@ void checkSettings(const SimOptions& o)
 {
     if (o.help || o.version)
         return;
+    if (o.merge) { // the run comes from the parts' files
+        require(!o.files.empty() && !o.draws && !o.seed && o.tips.empty() && !o.superZahl && !o.threads && !o.stake
+                && o.prizes.empty() && o.until == 0 && !o.part && o.rules == Rules::Classic);
+        return;
+    }
+    require(o.files.empty());
     const int classes = highestClass(o.rules);
     require(o.draws.has_value() || o.until > 0);
     require(o.tips.size() <= std::size_t(MaxTips));
@@ -34,9 +40,12 @@ void checkSettings(const SimOptions& o)
         }
     }
     require(!o.superZahl || (*o.superZahl >= 0 && *o.superZahl <= 9));
-    require(o.threads >= 1 && o.threads <= 256);
+    require(!o.threads || (*o.threads >= 1 && *o.threads <= 256));
     require(o.until >= 0 && o.until <= classes);
-    require(o.until == 0 || o.threads == 1);
+    if (o.part) {
+        require(o.part->first >= 1 && o.part->first <= o.part->second && o.part->second <= 65536);
+        require(o.json && o.draws && o.until == 0 && o.plot.empty());
+    }
     require(!o.stake || (*o.stake >= 1 && *o.stake <= 1000000));
     for (std::size_t i = 0; i < o.prizes.size(); ++i) {
         require(o.prizes[i].klasse >= 1 && o.prizes[i].klasse <= classes);
@@ -57,7 +66,8 @@ bool sameSettings(const SimOptions& a, const SimOptions& b)
     };
     return a.seed == b.seed && a.draws == b.draws && a.tips == b.tips && a.superZahl == b.superZahl
            && a.threads == b.threads && a.rules == b.rules && a.stake == b.stake && prizesOf(a) == prizesOf(b)
-           && a.until == b.until && a.plot == b.plot && a.json == b.json && a.help == b.help && a.version == b.version;
+           && a.until == b.until && a.plot == b.plot && a.json == b.json && a.help == b.help && a.version == b.version
+           && a.part == b.part && a.merge == b.merge && a.files == b.files;
 }
 
 } // namespace
