@@ -41,7 +41,7 @@ fault avx512-looks-back-ten src/engine/LaneSweepAvx512.cpp \
   'for (int d = Lookback / 2 + 2; d <= Lookback; ++d)' 'for (int d = Lookback / 2 + 2; d < Lookback; ++d)'
 fault avx2-looks-back-ten src/engine/LaneSweepAvx2.cpp \
   'for (int d = 2; d <= Lookback; ++d)' 'for (int d = 2; d < Lookback; ++d)'
-fault avx2-number-without-its-raise src/engine/LaneSweep.h \
+fault avx2-number-without-its-raise src/engine/internal/LaneSweep.h \
   'constexpr std::uint64_t FortyNineRaised = 49 * (std::uint64_t(1) << 26) + 64;' \
   'constexpr std::uint64_t FortyNineRaised = 49 * (std::uint64_t(1) << 26);'
 fault block-current-rules-miss-class-9 src/engine/DrawBlock.cpp \
