@@ -145,7 +145,7 @@ inline Draw drawOnce(std::uint64_t& twiceState, std::uint64_t& values)
 
 // Class by right numbers and one flag: for six right the super number missed,
 // otherwise the Zusatzzahl on the tip.
-constexpr std::int8_t klasseOf[14] = {0, 0, 0, 0, 0, 0, 8, 7, 6, 5, 4, 3, 1, 2};
+constexpr std::int8_t klasseOfRight[14] = {0, 0, 0, 0, 0, 0, 8, 7, 6, 5, 4, 3, 1, 2};
 
 // The tip as a mask; false when a number stands on it twice, which only the
 // step-by-step classification counts right. Entries outside 1..49 never match.
@@ -192,7 +192,7 @@ LottoEngine::Event todaysDrawUntilEvent(LottoEngine& e, LottoRandom& random, con
             const int count = countFewBits(right);
             const bool flag =
                 count == 6 ? static_cast<std::int32_t>(superOf(twiceState)) != tipSuper : (d.zusatz & tipMask) != 0;
-            k = klasseOf[2 * count + flag];
+            k = klasseOfRight[2 * count + flag];
             ++perKlasse[k];
             if (k <= 3) // the caller's event
                 break;

@@ -27,10 +27,11 @@ fault engine-odd-class-not-in-even-slot src/engine/LottoEngine.cpp \
   'if (k % 2 == 1)' 'if (k % 2 == 2)'
 fault engine-zusatz-may-repeat-a-number src/engine/LottoEngine.cpp \
   '} while (Gezogen[ZusatzZahl] != 0);' '} while (false);'
-fault engine-rules-two-right-win-without-superzahl src/engine/DrawStream.h \
+fault engine-rules-two-right-win-without-superzahl src/engine/LottoGame.h \
   'return superZahlRight ? 9 : 0;' 'return 9;'
-fault engine-fast-odd-class-not-in-even-slot src/engine/LottoEngineFast.cpp \
-  'Treffer[odd + 1] += tally.perClass[odd] + tally.perClass[odd + 1];' 'Treffer[odd + 1] += tally.perClass[odd + 1];'
+fault engine-odd-class-not-in-even-counter src/engine/LottoGame.h \
+  'counters[k] = perClass[k] + (rules == Rules::Classic && k % 2 == 0 ? perClass[k - 1] : 0);' \
+  'counters[k] = perClass[k];'
 fault engine-fast-refresh-counted-from-the-call src/engine/LottoEngineFast.cpp \
   'std::min(RefreshInterval - Ziehungen % RefreshInterval,' 'std::min(RefreshInterval,'
 # The engine's paths: a repeat among the first seven values, the look-back of
@@ -73,8 +74,8 @@ fault worker-no-reseed-after-six-right src/Mein_thread.cpp \
   $'seedThreadRandomFromClock();\n                Sleep(' 'Sleep('
 fault worker-pause-after-class-3 src/Mein_thread.cpp \
   'if (event.klasse <= 2) {' 'if (event.klasse <= 3) {'
-fault worker-no-refresh-at-class-3 src/Mein_thread.cpp \
-  'if (event.klasse >= 1 && event.klasse <= 3) {' 'if (event.klasse >= 1 && event.klasse <= 2) {'
+fault worker-no-refresh-at-class-3 src/engine/LottoGame.h \
+  'return klasse >= 1 && klasse <= 3;' 'return klasse >= 1 && klasse <= 2;'
 fault worker-tip-without-super-number src/Mein_thread.cpp \
   'for (int i = 0; i < 8; ++i)' 'for (int i = 0; i < 7; ++i)'
 

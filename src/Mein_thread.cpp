@@ -54,7 +54,7 @@ void MeineThreadKlasse::Execute()
         const Event event = drawUntilEvent(random, pauseRequest());
         if (event.halted)
             continue;
-        if (event.klasse >= 1 && event.klasse <= 3) {
+        if (isWorkerEvent(event.klasse)) {
             Synchronize(refresh);
             if (event.klasse <= 2) {
                 // A jackpot starts a fresh sequence after a pause the user can see.

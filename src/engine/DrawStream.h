@@ -1,5 +1,6 @@
 #pragma once
 #include "EnginePath.h"
+#include "LottoGame.h"
 #include "LottoRandom.h"
 
 #include <atomic>
@@ -8,25 +9,6 @@
 // A stream of draws classified against up to twelve tips at once, the core
 // that the worker's loop and lotto-sim share. The draws are exactly those of
 // LottoEngine::NeueZiehung, one after the other from one generator.
-
-// The rules a draw is classified by.
-enum class Rules : std::uint8_t {
-    // The window's eight classes: 1 and 2 six right with and without the
-    // Superzahl, then 3..8 five, four and three right with and without the
-    // Zusatzzahl on the tip.
-    Classic,
-    // Nine classes without a Zusatzzahl; the Superzahl counts from two right:
-    // 1 6+SZ, 2 6, 3 5+SZ, 4 5, 5 4+SZ, 6 4, 7 3+SZ, 8 3, 9 2+SZ.
-    Current,
-    // The rules of 4 May 2013 to 22 September 2020: classified as Current
-    // (every check here is against Classic); only lotto-sim's money differs.
-    Of2013,
-};
-
-constexpr int highestClass(Rules rules)
-{
-    return rules == Rules::Classic ? 8 : 9;
-}
 
 // The twelve fields of a play slip.
 constexpr int MaxTips = 12;
@@ -41,10 +23,10 @@ struct StreamTip {
 // The draws of one tip by class, each class alone: perClass[k] for class k,
 // perClass[0] the draws without a prize.
 struct TipTally {
-    std::uint64_t perClass[10] = {};
+    std::uint64_t perClass[ClassSlots] = {};
     TipTally& operator+=(const TipTally& other)
     {
-        for (int k = 0; k < 10; ++k)
+        for (int k = 0; k < ClassSlots; ++k)
             perClass[k] += other.perClass[k];
         return *this;
     }
@@ -100,23 +82,6 @@ StreamResult drawStream(EnginePath path, LottoRandom& random, const StreamReques
 // The same, one value and one draw at a time: the reference every path must equal.
 StreamResult drawStreamStepByStep(LottoRandom& random, const StreamRequest& request, TipTally* tallies,
                                   const std::atomic<bool>& halt);
-
-// The class of a draw for a tip with `right` numbers right, whether the
-// Zusatzzahl is on the tip and whether the Superzahl is the tip's: the rules
-// in one place for every path.
-constexpr std::int32_t klasseOf(Rules rules, int right, bool zusatzOnTip, bool superZahlRight)
-{
-    if (rules == Rules::Classic) {
-        if (right == 6)
-            return superZahlRight ? 1 : 2;
-        return right < 3 ? 0 : 2 * (6 - right) + (zusatzOnTip ? 1 : 2);
-    }
-    if (right < 2)
-        return 0;
-    if (right == 2)
-        return superZahlRight ? 9 : 0;
-    return 2 * (6 - right) + (superZahlRight ? 1 : 2);
-}
 
 // The class of one draw for one tip.
 std::int32_t classify(Rules rules, const StreamTip& tip, const StreamDraw& draw);

@@ -77,7 +77,7 @@ LottoEngine::Event LottoEngine::drawUntilEventStepByStep(LottoRandom& random, co
         ++Ziehungen;
         const std::int32_t k = GewinnKlasseErmitteln();
         TrefferZaehlen(k);
-        if ((k >= 1 && k <= 3) || Ziehungen % RefreshInterval == 0 || Ziehungen == until)
+        if (isWorkerEvent(k) || Ziehungen % RefreshInterval == 0 || Ziehungen == until)
             return {false, k};
     }
 }

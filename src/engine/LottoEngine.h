@@ -1,5 +1,6 @@
 #pragma once
 #include "EnginePath.h"
+#include "LottoGame.h"
 #include "LottoRandom.h"
 
 #include <atomic>
@@ -45,7 +46,7 @@ struct LottoEngine {
     };
 
     // Draws, counts and classifies until the caller has something to do: a
-    // draw of class 1 to 3, a draw count at a multiple of RefreshInterval, the
+    // draw of class 1 to 3 (isWorkerEvent), a draw count at a multiple of RefreshInterval, the
     // draw count reaching `until`, or `halt` set before a draw. The worker's
     // inner loop, on the engine's fastest path (drawStream); it writes the
     // fields only on return, bit for bit what drawUntilEventStepByStep leaves.

@@ -16,18 +16,13 @@ bool streamTipOf(const std::int32_t* tip, StreamTip& streamTip)
 {
     streamTip = StreamTip{0, tip[7]};
     for (int i = 1; i <= 6; ++i) {
-        if (tip[i] < 1 || tip[i] > 49)
-            continue;
-        const std::uint64_t bit = std::uint64_t(1) << (tip[i] - 1);
+        const std::uint64_t bit = numberBit(tip[i]);
         if (streamTip.numbers & bit)
             return false;
         streamTip.numbers |= bit;
     }
     return true;
 }
-
-// The worker has something to do after a draw of these classes.
-constexpr std::uint32_t EventClasses = 1u << 1 | 1u << 2 | 1u << 3;
 
 } // namespace
 
@@ -46,7 +41,7 @@ LottoEngine::Event LottoEngine::drawUntilEvent(EnginePath path, LottoRandom& ran
         return drawUntilEventStepByStep(random, halt, until);
 
     const std::uint64_t left = std::min(RefreshInterval - Ziehungen % RefreshInterval, until - Ziehungen);
-    const StreamRequest request{&tip, 1, Rules::Classic, left, EventClasses};
+    const StreamRequest request{&tip, 1, Rules::Classic, left, WorkerEventClasses};
     TipTally tally;
     const StreamResult r = drawStream(path, random, request, &tally, halt);
     if (r.draws == 0)
@@ -59,10 +54,8 @@ LottoEngine::Event LottoEngine::drawUntilEvent(EnginePath path, LottoRandom& ran
     ZusatzZahl = r.last.zusatzZahl;
     SuperZahl = r.last.superZahl;
     GewinnKlasse = r.last.klasse;
-    // The odd classes are also counted in the even slot above them.
-    for (int odd = 1; odd < 9; odd += 2) {
-        Treffer[odd] += tally.perClass[odd];
-        Treffer[odd + 1] += tally.perClass[odd] + tally.perClass[odd + 1];
-    }
+    const auto counters = windowCounters(Rules::Classic, tally.perClass);
+    for (int k = 1; k < ClassSlots; ++k)
+        Treffer[k] += counters[k];
     return {r.halted, r.last.klasse};
 }

@@ -57,11 +57,7 @@ std::uint64_t combinationsOfCounter(Rules rules, int slot)
 
 std::array<std::uint64_t, 10> trefferOf(Rules rules, const std::uint64_t (&perClass)[10])
 {
-    std::array<std::uint64_t, 10> treffer{};
-    for (int slot = 1; slot <= highestClass(rules); ++slot)
-        treffer[slot] =
-            perClass[slot] + (rules == Rules::Classic && slot % 2 == 0 ? perClass[slot - 1] : std::uint64_t{0});
-    return treffer;
+    return windowCounters(rules, perClass);
 }
 
 double exactOdds(Rules rules, int slot)

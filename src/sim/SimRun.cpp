@@ -159,8 +159,7 @@ StreamTip streamTip(const TipNumbers& numbers, std::int32_t superZahl)
 {
     StreamTip tip;
     for (const std::int32_t n : numbers)
-        if (n >= 1 && n <= 49)
-            tip.numbers |= std::uint64_t{1} << (n - 1);
+        tip.numbers |= numberBit(n);
     tip.superZahl = superZahl;
     return tip;
 }
