@@ -24,6 +24,7 @@ report() {
 # at_least VALUE MINIMUM: 1 when VALUE >= MINIMUM, else 0
 at_least() { awk -v v="$1" -v m="$2" 'BEGIN { print (v >= m) ? 1 : 0 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+raw_ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; } # for verdicts: 0.947 is not 0.95
 millions() { awk -v v="$1" 'BEGIN { printf "%.1f M", v / 1e6 }'; }
 
 # The engine benchmark runs once for every goal that reads it: five
@@ -91,7 +92,7 @@ ratio_goal() {
     info "$1" "skipped" "(this processor lacks the path)"
     return
   fi
-  report "$1" "$(ratio "$rate" "$(plain_best)")x" ">= $3x" "$(at_least "$(ratio "$rate" "$(plain_best)")" "$3")" \
+  report "$1" "$(ratio "$rate" "$(plain_best)")x" ">= $3x" "$(at_least "$(raw_ratio "$rate" "$(plain_best)")" "$3")" \
     "($(millions "$rate") vs $(millions "$(plain_best)") draws/s; g++ $(ratio "$rate" "$plain_gcc")x, clang++ $(ratio "$rate" "$plain_clang")x)"
 }
 goal_avx512_speed() { ratio_goal "engine: avx512 path vs plain loop" avx512 13; }
@@ -109,7 +110,7 @@ goal_calls_vs_streams() {
       continue
     fi
     report "engine: $path calls vs long streams" "$(ratio "$calls" "$stream")" ">= 0.95" \
-      "$(at_least "$(ratio "$calls" "$stream")" 0.95)" "($(millions "$calls") vs $(millions "$stream") draws/s)"
+      "$(at_least "$(raw_ratio "$calls" "$stream")" 0.95)" "($(millions "$calls") vs $(millions "$stream") draws/s)"
   done
 }
 
@@ -119,7 +120,7 @@ goal_portable_speed() {
   portable=$(engine_figure pathCalls/portable draws/s)
   today=$(engine_figure todaysCalls draws/s)
   report "engine: portable path vs the old loop" "$(ratio "$portable" "$today")x" ">= 1.0x" \
-    "$(at_least "$(ratio "$portable" "$today")" 1.0)" "($(millions "$portable") vs $(millions "$today") draws/s, the worker's calls)"
+    "$(at_least "$(raw_ratio "$portable" "$today")" 1.0)" "($(millions "$portable") vs $(millions "$today") draws/s, the worker's calls)"
 }
 
 goal_engine_memory() {
@@ -158,7 +159,7 @@ goal_threads() {
     processes=$(best "$processes" "$(rate_since "$start")")
   done
   report "threads: one stream on $cores threads vs $cores processes" "$(ratio "$threads" "$processes")" ">= 0.95" \
-    "$(at_least "$(ratio "$threads" "$processes")" 0.95)" "($(millions "$threads") vs $(millions "$processes") draws/s, start to last end)"
+    "$(at_least "$(raw_ratio "$threads" "$processes")" 0.95)" "($(millions "$threads") vs $(millions "$processes") draws/s, start to last end)"
 }
 
 # --until 1 on 2 threads against 1 thread, in draws per second over the
@@ -179,7 +180,7 @@ goal_until_threads() {
   one=$(awk -v d="${made[1]}" -v s="${took[1]}" 'BEGIN { print d / s }')
   two=$(awk -v d="${made[2]}" -v s="${took[2]}" 'BEGIN { print d / s }')
   report "until: --until 1 on 2 threads vs 1 thread" "$(ratio "$two" "$one")x" ">= 1.8x" \
-    "$(at_least "$(ratio "$two" "$one")" 1.8)" "($(millions "$two") vs $(millions "$one") draws/s, 8 runs of $((made[1] / 8)) draws on average)"
+    "$(at_least "$(raw_ratio "$two" "$one")" 1.8)" "($(millions "$two") vs $(millions "$one") draws/s, 8 runs of $((made[1] / 8)) draws on average)"
 }
 
 # A run with its chart and its progress line on a terminal against the same
@@ -196,7 +197,7 @@ goal_chart_cost() {
     without=$(best "$without" "$(rate_since "$start")")
   done
   report "chart: with --plot and progress vs without" "$(ratio "$with" "$without")" ">= 0.98" \
-    "$(at_least "$(ratio "$with" "$without")" 0.98)" "($(millions "$with") vs $(millions "$without") draws/s, one thread)"
+    "$(at_least "$(raw_ratio "$with" "$without")" 0.98)" "($(millions "$with") vs $(millions "$without") draws/s, one thread)"
 }
 
 # The window program's figures, measured once for the goals that read them.
@@ -212,7 +213,7 @@ goal_window_rate() {
   engine=$(window_figure engine)
   window=$(window_figure window)
   report "window: draws/s with the window vs engine" "$(ratio "$window" "$engine")" ">= 0.8" \
-    "$(at_least "$(ratio "$window" "$engine")" 0.8)" \
+    "$(at_least "$(raw_ratio "$window" "$engine")" 0.8)" \
     "($(millions "$window") vs $(millions "$engine") draws/s; UI thread busy $(window_figure ui_cpu_pct)% while running)"
 }
 
