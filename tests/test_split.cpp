@@ -29,17 +29,17 @@ SimPlan planOf(std::uint64_t draws, int until = 0, std::uint32_t seed = 2024)
 // run was made before it could be split.
 SimResult inOneGo(const SimPlan& plan)
 {
-    const StreamSpec spec = streamSpecOf(plan);
-    LottoRandom random{spec.seedState};
+    const StreamJob job = streamJobOf(plan);
+    LottoRandom random{job.seedState};
     SimResult r;
-    r.tallies.resize(spec.tips.size());
-    for (std::uint64_t next = spec.nextRecordAfter(0);;) {
+    r.tallies.resize(job.tips.size());
+    for (std::uint64_t next = job.nextRecordAfter(0);;) {
         const std::uint64_t most = std::min(next, plan.draws) - r.draws;
-        const StreamResult s = drawStream(random, spec.request(most, UINT64_MAX), r.tallies.data(), never);
+        const StreamResult s = drawStream(random, job.request(most, UINT64_MAX), r.tallies.data(), never);
         r.draws += s.draws;
         if (r.draws == next) {
             r.samples.push_back(sampleOf({r.draws, 0, r.tallies}));
-            next = spec.nextRecordAfter(next);
+            next = job.nextRecordAfter(next);
         }
         if (s.stoppedOnClass) {
             r.untilReached = true;
@@ -56,13 +56,13 @@ SimResult inOneGo(const SimPlan& plan)
 // The counts of all tips at each of `points` (ascending) of the plan's stream.
 std::vector<SimSample> samplesAt(const SimPlan& plan, const std::vector<std::uint64_t>& points)
 {
-    const StreamSpec spec = streamSpecOf(plan);
-    LottoRandom random{spec.seedState};
-    std::vector<TipTally> tallies(spec.tips.size());
+    const StreamJob job = streamJobOf(plan);
+    LottoRandom random{job.seedState};
+    std::vector<TipTally> tallies(job.tips.size());
     std::uint64_t made = 0;
     std::vector<SimSample> out;
     for (const std::uint64_t p : points) {
-        made += drawStream(random, spec.request(p - made, UINT64_MAX), tallies.data(), never).draws;
+        made += drawStream(random, job.request(p - made, UINT64_MAX), tallies.data(), never).draws;
         out.push_back(sampleOf({made, 0, tallies}));
     }
     return out;
@@ -104,11 +104,11 @@ SimResult split(SimPlan plan, unsigned threads, std::uint64_t stretchValues)
 // The draws that begin in the first `stretches` stretches of `values` values.
 std::uint64_t drawsInStretches(const SimPlan& plan, std::uint64_t values, std::uint64_t stretches)
 {
-    LottoRandom random{streamSpecOf(plan).seedState};
-    const StreamSpec spec = streamSpecOf(plan);
-    StreamRequest request = spec.request(UINT64_MAX, values * stretches);
+    LottoRandom random{streamJobOf(plan).seedState};
+    const StreamJob job = streamJobOf(plan);
+    StreamRequest request = job.request(UINT64_MAX, values * stretches);
     request.stopClasses = 0;
-    std::vector<TipTally> tallies(spec.tips.size());
+    std::vector<TipTally> tallies(job.tips.size());
     return drawStream(random, request, tallies.data(), never).draws;
 }
 
@@ -132,10 +132,10 @@ QStringList writeParts(const QTemporaryDir& dir, const SimPlan& plan, unsigned p
     setting.engine = "test";
     for (unsigned i = 1; i <= parts; ++i) {
         std::atomic<bool> halt{false};
-        const StreamSpec spec = partSpec(plan, i, parts);
-        const StreamRun run = runStream(spec, 1 + i % 3, plan.stretchValues, halt);
+        const StreamJob job = partJob(plan, i, parts);
+        const StreamRun run = runStream(job, 1 + i % 3, plan.stretchValues, halt);
         files << dir.filePath(QString("%1%2.json").arg(name).arg(i));
-        std::ofstream(files.last().toStdString()) << partJson(setting, {}, i, parts, spec, run).dump();
+        std::ofstream(files.last().toStdString()) << partJson(setting, {}, i, parts, job, run).dump();
     }
     return files;
 }

@@ -107,13 +107,13 @@ int main(int argc, char** argv)
     try {
         if (options.part) {
             const auto [part, parts] = *options.part;
-            const StreamSpec spec = partSpec(plan, part, parts);
+            const StreamJob job = partJob(plan, part, parts);
             StreamRun run;
             {
                 ProgressLine progress(plan.draws / parts, 0);
-                run = runStream(spec, plan.threads, plan.stretchValues, halt, std::ref(progress));
+                run = runStream(job, plan.threads, plan.stretchValues, halt, std::ref(progress));
             }
-            std::puts(partJson(setting, options.prizes, part, parts, spec, run).dump().c_str());
+            std::puts(partJson(setting, options.prizes, part, parts, job, run).dump().c_str());
             std::fflush(stdout);
             return run.interrupted ? 130 : 0;
         }

@@ -198,35 +198,35 @@ std::string settingOf(const Json& run, SimSetting& s)
 
 } // namespace
 
-StreamSpec partSpec(const SimPlan& plan, unsigned part, unsigned parts)
+StreamJob partJob(const SimPlan& plan, unsigned part, unsigned parts)
 {
     const unsigned i = part - 1;
     const std::uint64_t D = plan.draws;
-    StreamSpec spec = streamSpecOf(plan);
-    spec.begin = beginOfPart(D, i, parts);
-    spec.end = part == parts ? UINT64_MAX : beginOfPart(D, i + 1, parts);
-    const double b = double(spec.begin);
+    StreamJob job = streamJobOf(plan);
+    job.begin = beginOfPart(D, i, parts);
+    job.end = part == parts ? UINT64_MAX : beginOfPart(D, i + 1, parts);
+    const double b = double(job.begin);
     // The first part begins at the stream's first draw; a later one at most
     // MeetWithin draws before it meets the stream.
     const std::uint64_t fewestBefore = clampedDraws(meanDrawsBefore(b) - marginBefore(b));
     const std::uint64_t mostBefore = i == 0 ? 0 : clampedDraws(meanDrawsBefore(b) + marginBefore(b));
-    spec.maxDraws = i == 0 ? D : std::min(UINT64_MAX - MeetWithin, D - std::min(D, fewestBefore)) + MeetWithin;
+    job.maxDraws = i == 0 ? D : std::min(UINT64_MAX - MeetWithin, D - std::min(D, fewestBefore)) + MeetWithin;
     // Where the run's last draw may fall in this part: a record every
     // CheckpointDraws draws from a little before it.
     const std::uint64_t tailFrom = D - std::min(D, mostBefore);
     const std::uint64_t firstTail = tailFrom / CheckpointDraws * CheckpointDraws;
-    spec.nextRecordAfter = [firstTail, end = spec.maxDraws](std::uint64_t n) {
+    job.nextRecordAfter = [firstTail, end = job.maxDraws](std::uint64_t n) {
         const std::uint64_t sample = nextSampleAfter(n);
         const std::uint64_t tail =
             n < firstTail ? std::max<std::uint64_t>(firstTail, 1) : (n / CheckpointDraws + 1) * CheckpointDraws;
         const std::uint64_t next = std::min(sample, tail);
         return next < end ? next : UINT64_MAX;
     };
-    return spec;
+    return job;
 }
 
 Json partJson(const SimSetting& s, const std::vector<GivenPrize>& given, unsigned part, unsigned parts,
-              const StreamSpec& spec, const StreamRun& run)
+              const StreamJob& job, const StreamRun& run)
 {
     Json records = Json::array();
     for (const StreamRecord& r : run.records)
@@ -238,9 +238,9 @@ Json partJson(const SimSetting& s, const std::vector<GivenPrize>& given, unsigne
             {"threads", s.plan.threads},
             {"seconds", run.seconds},
             {"interrupted", run.interrupted},
-            {"begin", spec.begin},
-            {"end", spec.end == UINT64_MAX ? Json(nullptr) : Json(spec.end)},
-            {"max_draws", spec.maxDraws},
+            {"begin", job.begin},
+            {"end", job.end == UINT64_MAX ? Json(nullptr) : Json(job.end)},
+            {"max_draws", job.maxDraws},
             {"walked", recordJson({run.draws, run.position, run.tallies})},
             {"records", records}};
 }
@@ -272,8 +272,8 @@ MergedRun mergeParts(const std::vector<std::string>& files)
         return {{}, {}, 0, why};
 
     SimSetting& s = merged.setting;
-    const StreamSpec spec = streamSpecOf(s.plan);
-    StreamJoin join(spec);
+    const StreamJob job = streamJobOf(s.plan);
+    StreamJoin join(job);
     const std::atomic<bool> never{false};
     std::set<std::string> engines;
     s.plan.threads = 0;
@@ -304,6 +304,6 @@ MergedRun mergeParts(const std::vector<std::string>& files)
         if (record.draws < r.draws && (r.samples.empty() || record.draws > r.samples.back().draws))
             r.samples.push_back(sampleOf(record));
     r.samples.push_back(sampleOf({r.draws, join.position(), r.tallies}));
-    r.endState = LottoRandom::jump(join.position())(spec.seedState);
+    r.endState = LottoRandom::jump(join.position())(job.seedState);
     return merged;
 }

@@ -23,11 +23,11 @@
 // never counted wrongly.
 
 // The stream of part I of N (from 1) of the plan's run.
-StreamSpec partSpec(const SimPlan& plan, unsigned part, unsigned parts);
+StreamJob partJob(const SimPlan& plan, unsigned part, unsigned parts);
 
 // The part's JSON: what the merge needs, and nothing for people.
 Json partJson(const SimSetting& setting, const std::vector<GivenPrize>& given, unsigned part, unsigned parts,
-              const StreamSpec& spec, const StreamRun& run);
+              const StreamJob& job, const StreamRun& run);
 
 struct MergedRun {
     SimSetting setting;

@@ -24,18 +24,18 @@ namespace {
 // the cutoff goes up again and the abandoned stretches are handed out anew.
 class Stretches {
 public:
-    Stretches(const StreamSpec& spec, std::uint64_t stretchValues, std::atomic<bool>& halt)
-        : spec_(spec), size_(std::max<std::uint64_t>(stretchValues, 1)), halt_(halt), join_(spec)
+    Stretches(const StreamJob& job, std::uint64_t stretchValues, std::atomic<bool>& halt)
+        : job_(job), size_(std::max<std::uint64_t>(stretchValues, 1)), halt_(halt), join_(job)
     {
-        const std::uint64_t span = spec.end - spec.begin;
-        count_ = spec.end == UINT64_MAX ? UINT64_MAX : span / size_ + (span % size_ != 0);
+        const std::uint64_t span = job.end - job.begin;
+        count_ = job.end == UINT64_MAX ? UINT64_MAX : span / size_ + (span % size_ != 0);
         finished_ = join_.ended() || count_ == 0;
     }
 
     // One thread's work, until the stream is joined or halted.
     void work()
     {
-        const std::uint64_t most = spec_.maxDraws > UINT64_MAX - MeetWithin ? UINT64_MAX : spec_.maxDraws + MeetWithin;
+        const std::uint64_t most = job_.maxDraws > UINT64_MAX - MeetWithin ? UINT64_MAX : job_.maxDraws + MeetWithin;
         std::unique_lock lock(mutex_);
         for (;;) {
             // A halt comes from a signal handler, which cannot notify: look again now and then.
@@ -45,7 +45,7 @@ public:
                 return;
             const std::uint64_t k = takeNext();
             lock.unlock();
-            StretchWalk walk = walkStretch(spec_, beginOf(k), beginOf(k + 1), most, halt_, [&] {
+            StretchWalk walk = walkStretch(job_, beginOf(k), beginOf(k + 1), most, halt_, [&] {
                 return k > cutoff_.load(std::memory_order_relaxed) || finished_.load(std::memory_order_relaxed);
             });
             lock.lock();
@@ -68,7 +68,7 @@ public:
 private:
     std::uint64_t beginOf(std::uint64_t k) const
     {
-        return k >= count_ ? spec_.end : std::min(spec_.end, spec_.begin + k * size_);
+        return k >= count_ ? job_.end : std::min(job_.end, job_.begin + k * size_);
     }
 
     bool available() const
@@ -99,7 +99,7 @@ private:
             lock.lock();
             ++nextJoin_;
             joined_.store(join_.draws(), std::memory_order_relaxed);
-            if (join_.ended() || join_.halted() || nextJoin_ == count_ || join_.position() >= spec_.end)
+            if (join_.ended() || join_.halted() || nextJoin_ == count_ || join_.position() >= job_.end)
                 finished_ = true;
             else if (cutoff_.load(std::memory_order_relaxed) < nextJoin_)
                 cutoff_.store(lowestStop(), std::memory_order_relaxed); // that stop was no draw of the stream
@@ -116,7 +116,7 @@ private:
         return UINT64_MAX;
     }
 
-    const StreamSpec& spec_;
+    const StreamJob& job_;
     const std::uint64_t size_;
     std::atomic<bool>& halt_;
     std::uint64_t count_ = 0;
@@ -164,21 +164,21 @@ StreamTip streamTip(const TipNumbers& numbers, std::int32_t superZahl)
     return tip;
 }
 
-StreamSpec streamSpecOf(const SimPlan& plan)
+StreamJob streamJobOf(const SimPlan& plan)
 {
-    StreamSpec spec;
-    spec.seedState = LottoRandom::stateForSeed(plan.seed);
+    StreamJob job;
+    job.seedState = LottoRandom::stateForSeed(plan.seed);
     for (const TipNumbers& t : plan.tips)
-        spec.tips.push_back(streamTip(t, plan.superZahl));
-    spec.rules = plan.rules;
-    spec.stopClasses = plan.until ? std::uint32_t{1} << plan.until : 0;
-    spec.maxDraws = plan.draws;
+        job.tips.push_back(streamTip(t, plan.superZahl));
+    job.rules = plan.rules;
+    job.stopClasses = plan.until ? std::uint32_t{1} << plan.until : 0;
+    job.maxDraws = plan.draws;
     // The last sample is the end of the run, added after it.
-    spec.nextRecordAfter = [end = plan.draws](std::uint64_t n) {
+    job.nextRecordAfter = [end = plan.draws](std::uint64_t n) {
         const std::uint64_t next = nextSampleAfter(n);
         return next < end ? next : UINT64_MAX;
     };
-    return spec;
+    return job;
 }
 
 SimSample sampleOf(const StreamRecord& record)
@@ -189,10 +189,10 @@ SimSample sampleOf(const StreamRecord& record)
     return sample;
 }
 
-StreamRun runStream(const StreamSpec& spec, unsigned threads, std::uint64_t stretchValues, std::atomic<bool>& halt,
+StreamRun runStream(const StreamJob& job, unsigned threads, std::uint64_t stretchValues, std::atomic<bool>& halt,
                     const std::function<void(std::uint64_t)>& progress, std::chrono::milliseconds interval)
 {
-    Stretches stretches(spec, stretchValues, halt);
+    Stretches stretches(job, stretchValues, halt);
     std::mutex mutex;
     std::condition_variable allDone;
     unsigned running = std::max(threads, 1u);
@@ -229,7 +229,7 @@ StreamRun runStream(const StreamSpec& spec, unsigned threads, std::uint64_t stre
     run.tallies = join.tallies();
     run.records = join.records();
     run.stopped = join.stopped();
-    run.interrupted = !join.ended() && join.position() < spec.end && halt.load();
+    run.interrupted = !join.ended() && join.position() < job.end && halt.load();
     run.seconds = std::chrono::duration<double>(end - start).count();
     return run;
 }
@@ -237,8 +237,8 @@ StreamRun runStream(const StreamSpec& spec, unsigned threads, std::uint64_t stre
 SimResult runSimulation(const SimPlan& plan, std::atomic<bool>& halt,
                         const std::function<void(std::uint64_t)>& progress, std::chrono::milliseconds interval)
 {
-    const StreamSpec spec = streamSpecOf(plan);
-    const StreamRun run = runStream(spec, plan.threads, plan.stretchValues, halt, progress, interval);
+    const StreamJob job = streamJobOf(plan);
+    const StreamRun run = runStream(job, plan.threads, plan.stretchValues, halt, progress, interval);
     SimResult result;
     result.draws = run.draws;
     result.tallies = run.tallies;
@@ -248,6 +248,6 @@ SimResult runSimulation(const SimPlan& plan, std::atomic<bool>& halt,
     for (const StreamRecord& r : run.records)
         result.samples.push_back(sampleOf(r));
     result.samples.push_back(sampleOf({run.draws, run.position, run.tallies}));
-    result.endState = LottoRandom::jump(run.position)(spec.seedState);
+    result.endState = LottoRandom::jump(run.position)(job.seedState);
     return result;
 }

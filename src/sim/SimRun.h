@@ -56,7 +56,7 @@ unsigned usableCores();
 StreamTip streamTip(const TipNumbers& numbers, std::int32_t superZahl);
 
 // The stream a plan draws, with a record at each of the chart's samples.
-StreamSpec streamSpecOf(const SimPlan& plan);
+StreamJob streamJobOf(const SimPlan& plan);
 
 // About ten draw counts a decade: 1, 2, 3, 4, 5, 6, 8, 10, 13, 16, 20, 25, ...
 std::uint64_t nextSampleAfter(std::uint64_t n);
@@ -73,7 +73,7 @@ struct StreamRun {
     bool interrupted = false;
     double seconds = 0;
 };
-StreamRun runStream(const StreamSpec& spec, unsigned threads, std::uint64_t stretchValues, std::atomic<bool>& halt,
+StreamRun runStream(const StreamJob& job, unsigned threads, std::uint64_t stretchValues, std::atomic<bool>& halt,
                     const std::function<void(std::uint64_t)>& progress = {},
                     std::chrono::milliseconds interval = std::chrono::milliseconds(250));
 

@@ -6,9 +6,9 @@ namespace {
 
 const std::atomic<bool> never{false};
 
-LottoRandom randomAt(const StreamSpec& spec, std::uint64_t position)
+LottoRandom randomAt(const StreamJob& job, std::uint64_t position)
 {
-    return LottoRandom{LottoRandom::jump(position)(spec.seedState)};
+    return LottoRandom{LottoRandom::jump(position)(job.seedState)};
 }
 
 // A vector path sweeps a block of a million values before its first draw:
@@ -38,32 +38,32 @@ std::vector<TipTally> difference(std::vector<TipTally> tallies, const std::vecto
     return tallies;
 }
 
-StreamRequest StreamSpec::request(std::uint64_t most, std::uint64_t maxValues) const
+StreamRequest StreamJob::request(std::uint64_t most, std::uint64_t maxValues) const
 {
     StreamRequest r{tips.data(), static_cast<int>(tips.size()), rules, most, stopClasses};
     r.maxValues = maxValues;
     return r;
 }
 
-StretchWalk walkStretch(const StreamSpec& spec, std::uint64_t begin, std::uint64_t end, std::uint64_t maxDraws,
+StretchWalk walkStretch(const StreamJob& job, std::uint64_t begin, std::uint64_t end, std::uint64_t maxDraws,
                         const std::atomic<bool>& halt, const std::function<bool()>& abandon)
 {
     StretchWalk walk{begin, end, {}, false, false};
-    LottoRandom random = randomAt(spec, begin);
-    StreamRecord at{0, begin, std::vector<TipTally>(spec.tips.size())};
+    LottoRandom random = randomAt(job, begin);
+    StreamRecord at{0, begin, std::vector<TipTally>(job.tips.size())};
     walk.checkpoints.push_back(at);
-    const bool isStream = begin == spec.begin && spec.nextRecordAfter;
-    std::uint64_t record = isStream ? spec.nextRecordAfter(0) : UINT64_MAX;
+    const bool isStream = begin == job.begin && job.nextRecordAfter;
+    std::uint64_t record = isStream ? job.nextRecordAfter(0) : UINT64_MAX;
     while (at.draws < maxDraws && at.position < end) {
         if (abandon && abandon()) {
             walk.halted = true;
             break;
         }
         if (at.draws == record)
-            record = spec.nextRecordAfter(record);
+            record = job.nextRecordAfter(record);
         const std::uint64_t most =
             std::min({CheckpointDraws - at.draws % CheckpointDraws, maxDraws - at.draws, record - at.draws});
-        const StreamResult r = drawPiece(end - begin <= ShortValues, random, spec.request(most, end - at.position),
+        const StreamResult r = drawPiece(end - begin <= ShortValues, random, job.request(most, end - at.position),
                                          at.tallies.data(), halt);
         at.draws += r.draws;
         at.position += r.values;
@@ -82,26 +82,26 @@ StretchWalk walkStretch(const StreamSpec& spec, std::uint64_t begin, std::uint64
     return walk;
 }
 
-StreamJoin::StreamJoin(const StreamSpec& spec) : spec_(spec)
+StreamJoin::StreamJoin(const StreamJob& job) : job_(job)
 {
-    now_.position = spec.begin;
-    now_.tallies.resize(spec.tips.size());
-    nextRecord_ = spec.nextRecordAfter ? spec.nextRecordAfter(0) : UINT64_MAX;
-    ended_ = spec.maxDraws == 0;
+    now_.position = job.begin;
+    now_.tallies.resize(job.tips.size());
+    nextRecord_ = job.nextRecordAfter ? job.nextRecordAfter(0) : UINT64_MAX;
+    ended_ = job.maxDraws == 0;
 }
 
 void StreamJoin::keep(StreamRecord record)
 {
     records_.push_back(std::move(record));
-    nextRecord_ = spec_.nextRecordAfter ? spec_.nextRecordAfter(records_.back().draws) : UINT64_MAX;
+    nextRecord_ = job_.nextRecordAfter ? job_.nextRecordAfter(records_.back().draws) : UINT64_MAX;
 }
 
 void StreamJoin::advance(std::uint64_t most, std::uint64_t end, const std::atomic<bool>& halt, bool oneByOne)
 {
-    LottoRandom random = randomAt(spec_, now_.position);
+    LottoRandom random = randomAt(job_, now_.position);
     while (!ended_ && most > 0 && now_.position < end) {
-        const std::uint64_t chunk = std::min({most, nextRecord_ - now_.draws, spec_.maxDraws - now_.draws});
-        const StreamRequest request = spec_.request(chunk, end - now_.position);
+        const std::uint64_t chunk = std::min({most, nextRecord_ - now_.draws, job_.maxDraws - now_.draws});
+        const StreamRequest request = job_.request(chunk, end - now_.position);
         const StreamResult r = oneByOne ? drawStreamStepByStep(random, request, now_.tallies.data(), halt)
                                         : drawPiece(most <= ShortDraws || end - now_.position <= ShortValues, random,
                                                     request, now_.tallies.data(), halt);
@@ -110,7 +110,7 @@ void StreamJoin::advance(std::uint64_t most, std::uint64_t end, const std::atomi
         most -= r.draws;
         if (now_.draws == nextRecord_)
             keep(now_);
-        ended_ = r.stoppedOnClass || now_.draws == spec_.maxDraws;
+        ended_ = r.stoppedOnClass || now_.draws == job_.maxDraws;
         stopped_ = r.stoppedOnClass;
         if (r.halted) {
             halted_ = true;
@@ -132,8 +132,8 @@ StreamRecord StreamJoin::reach(const StretchWalk& walk, const StreamRecord& met,
         return met;
     }
     StreamRecord r{from->draws, from->position, difference(from->tallies, met.tallies)};
-    LottoRandom random = randomAt(spec_, from->position);
-    StreamRequest request = spec_.request(index - from->draws, UINT64_MAX);
+    LottoRandom random = randomAt(job_, from->position);
+    StreamRequest request = job_.request(index - from->draws, UINT64_MAX);
     request.stopClasses = 0;
     r.position += drawPiece(request.maxDraws <= ShortDraws, random, request, r.tallies.data(), never).values;
     r.draws = index - met.draws;
@@ -146,9 +146,9 @@ void StreamJoin::add(const StretchWalk& walk, const std::atomic<bool>& halt, boo
         return;
     // The walk's draws and the stream's, one at a time, each on while it
     // is behind, until both begin a draw at the same value.
-    LottoRandom guess = randomAt(spec_, walk.begin);
-    StreamRecord met{0, walk.begin, std::vector<TipTally>(spec_.tips.size())};
-    StreamRequest one = spec_.request(1, UINT64_MAX);
+    LottoRandom guess = randomAt(job_, walk.begin);
+    StreamRecord met{0, walk.begin, std::vector<TipTally>(job_.tips.size())};
+    StreamRequest one = job_.request(1, UINT64_MAX);
     one.stopClasses = 0;
     bool meets = true;
     for (std::uint64_t steps = 0; met.position != now_.position; ++steps) {
@@ -171,7 +171,7 @@ void StreamJoin::add(const StretchWalk& walk, const std::atomic<bool>& halt, boo
     }
     const StreamRecord& last = walk.last();
     const std::uint64_t count = meets ? last.draws - met.draws : 0;
-    const std::uint64_t left = spec_.maxDraws - now_.draws;
+    const std::uint64_t left = job_.maxDraws - now_.draws;
     // A walk that stopped on a class before it met the stream has not met
     // it: the meeting loop gives up at the walk's last draw. (A guessed draw
     // that ends where a draw of the stream ends is that very draw, and the

@@ -27,7 +27,7 @@ struct StreamRecord {
 };
 
 // What a stream draws, and where it keeps records.
-struct StreamSpec {
+struct StreamJob {
     std::uint64_t seedState = 0; // the generator's state before position 0
     std::vector<StreamTip> tips;
     Rules rules = Rules::Classic;
@@ -62,13 +62,13 @@ struct StretchWalk {
 // Between checkpoints it asks `abandon` whether the walk is still wanted.
 // The stream's first stretch, whose walk is the stream, also keeps a
 // checkpoint at each of the stream's records, so that none is drawn again.
-StretchWalk walkStretch(const StreamSpec& spec, std::uint64_t begin, std::uint64_t end, std::uint64_t maxDraws,
+StretchWalk walkStretch(const StreamJob& job, std::uint64_t begin, std::uint64_t end, std::uint64_t maxDraws,
                         const std::atomic<bool>& halt, const std::function<bool()>& abandon = {});
 
 // The stream, joined from walks of its stretches in order.
 class StreamJoin {
 public:
-    explicit StreamJoin(const StreamSpec& spec);
+    explicit StreamJoin(const StreamJob& job);
 
     // Takes the walk of the next stretch (which must begin where the last
     // one ended). Kept records are exact draws of the stream. `fromParts`
@@ -97,7 +97,7 @@ private:
     StreamRecord reach(const StretchWalk& walk, const StreamRecord& met, std::uint64_t index, bool fromParts);
     void keep(StreamRecord record);
 
-    const StreamSpec& spec_;
+    const StreamJob& job_;
     StreamRecord now_;
     std::uint64_t nextRecord_ = UINT64_MAX;
     std::vector<StreamRecord> records_;
