@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "an error of more than one line: %s\n", merged.error.c_str());
         __builtin_trap();
     }
-    if (merged.error.empty() && merged.result.draws != merged.setting.plan.draws)
+    if (merged.error.empty() && merged.result.draws != merged.settings.front().plan.draws)
         __builtin_trap();
     return 0;
 }

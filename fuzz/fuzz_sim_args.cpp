@@ -25,13 +25,29 @@ void checkSettings(const SimOptions& o)
         return;
     if (o.merge) { // the run comes from the parts' files
         require(!o.files.empty() && !o.draws && !o.seed && o.tips.empty() && !o.superZahl && !o.threads && !o.stake
-                && o.prizes.empty() && o.until == 0 && !o.part && o.rules == Rules::Classic);
+                && o.systems.empty() && o.prizes.empty() && o.until == 0 && !o.part
+                && o.rules == std::vector<Rules>{Rules::Classic});
         return;
     }
     require(o.files.empty());
-    const int classes = highestClass(o.rules);
+    require(!o.rules.empty() && (o.rules.size() == 1 || (o.until == 0 && o.plot.empty())));
+    int classes = 9;
+    for (std::size_t i = 0; i < o.rules.size(); ++i) {
+        classes = std::min(classes, highestClass(o.rules[i]));
+        require(rulesNamed(rulesName(o.rules[i])) == o.rules[i]);
+        for (std::size_t j = 0; j < i; ++j)
+            require(o.rules[i] != o.rules[j]);
+    }
     require(o.draws.has_value() || o.until > 0);
-    require(o.tips.size() <= std::size_t(MaxTips));
+    require(o.tips.size() + o.systems.size() <= std::size_t(MaxTips));
+    for (const SystemNumbers& system : o.systems) {
+        require(system.size() >= 7 && system.size() <= 13);
+        for (std::size_t i = 0; i < system.size(); ++i) {
+            require(system[i] >= 1 && system[i] <= 49);
+            for (std::size_t j = 0; j < i; ++j)
+                require(system[i] != system[j]);
+        }
+    }
     for (const TipNumbers& tip : o.tips) {
         for (std::size_t i = 0; i < tip.size(); ++i) {
             require(tip[i] >= 1 && tip[i] <= 49);
@@ -53,7 +69,6 @@ void checkSettings(const SimOptions& o)
         for (std::size_t j = 0; j < i; ++j)
             require(o.prizes[i].klasse != o.prizes[j].klasse);
     }
-    require(rulesNamed(rulesName(o.rules)) == o.rules);
 }
 
 bool sameSettings(const SimOptions& a, const SimOptions& b)
@@ -64,10 +79,11 @@ bool sameSettings(const SimOptions& a, const SimOptions& b)
             p.emplace_back(g.klasse, g.cents);
         return p;
     };
-    return a.seed == b.seed && a.draws == b.draws && a.tips == b.tips && a.superZahl == b.superZahl
-           && a.threads == b.threads && a.rules == b.rules && a.stake == b.stake && prizesOf(a) == prizesOf(b)
-           && a.until == b.until && a.plot == b.plot && a.json == b.json && a.help == b.help && a.version == b.version
-           && a.part == b.part && a.merge == b.merge && a.files == b.files;
+    return a.seed == b.seed && a.draws == b.draws && a.tips == b.tips && a.systems == b.systems
+           && a.superZahl == b.superZahl && a.threads == b.threads && a.rules == b.rules && a.stake == b.stake
+           && prizesOf(a) == prizesOf(b) && a.until == b.until && a.plot == b.plot && a.json == b.json
+           && a.help == b.help && a.version == b.version && a.part == b.part && a.merge == b.merge
+           && a.files == b.files;
 }
 
 } // namespace

@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     std::printf("engine %s\n", blocks ? "blocks on the scalar lane sweep" : enginePathName(choice.path));
     for (const TipTally& t : tallies) {
         std::printf("counts");
-        for (std::uint64_t n : t.perClass)
+        for (std::uint64_t n : t.perState)
             std::printf(" %llu", static_cast<unsigned long long>(n));
         std::printf("\n");
     }

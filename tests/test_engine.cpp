@@ -222,9 +222,10 @@ private slots:
                 QCOMPARE(int(r.last.numbers >> (n - 1) & 1u), e.Gezogen[n]);
         }
         QCOMPARE(a.state, b.state);
+        const ClassTally classes = classTally(Rules::Classic, t, tally);
         for (int odd = 1; odd < 9; odd += 2) {
-            QCOMPARE(tally.perClass[odd], e.Treffer[odd]);
-            QCOMPARE(tally.perClass[odd] + tally.perClass[odd + 1], e.Treffer[odd + 1]);
+            QCOMPARE(classes.perClass[odd], e.Treffer[odd]);
+            QCOMPARE(classes.perClass[odd] + classes.perClass[odd + 1], e.Treffer[odd + 1]);
         }
     }
 

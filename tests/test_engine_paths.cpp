@@ -101,11 +101,11 @@ struct SideBySide {
             return "generator state " + QByteArray::number(quint64(fast.state), 16) + " instead of "
                    + QByteArray::number(quint64(slow.state), 16);
         for (int i = 0; i < tipCount; ++i)
-            for (int k = 0; k < 10; ++k)
-                if (fastTally[i].perClass[k] != slowTally[i].perClass[k])
-                    return "tip " + QByteArray::number(i) + " class " + QByteArray::number(k) + ": "
-                           + QByteArray::number(quint64(fastTally[i].perClass[k])) + " instead of "
-                           + QByteArray::number(quint64(slowTally[i].perClass[k]));
+            for (int s = 0; s < StateSlots; ++s)
+                if (fastTally[i].perState[s] != slowTally[i].perState[s])
+                    return "tip " + QByteArray::number(i) + " state " + QByteArray::number(s) + ": "
+                           + QByteArray::number(quint64(fastTally[i].perState[s])) + " instead of "
+                           + QByteArray::number(quint64(slowTally[i].perState[s]));
         return {};
     }
 };
@@ -309,7 +309,7 @@ private slots:
             QCOMPARE(r.draws, 0u);
             QVERIFY(r.halted);
             QCOMPARE(random.state, before);
-            QVERIFY(std::equal(std::begin(tally.perClass), std::end(tally.perClass), std::begin(tallyBefore.perClass)));
+            QVERIFY(std::equal(std::begin(tally.perState), std::end(tally.perState), std::begin(tallyBefore.perState)));
             // No draw asked for: the flag is not even looked at.
             QVERIFY(!drawStream(path, random, StreamRequest{&tip, 1, Rules::Classic, 0, 0}, &tally, halt).halted);
         }

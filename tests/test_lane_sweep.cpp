@@ -217,9 +217,9 @@ private slots:
                          where);
                 QVERIFY2(fast.state == slow.state, where);
                 for (int i = 0; i < tipCount; ++i)
-                    for (int k = 0; k < 10; ++k)
-                        QVERIFY2(fastTally[i].perClass[k] == slowTally[i].perClass[k],
-                                 where + ": tip " + QByteArray::number(i) + ", class " + QByteArray::number(k));
+                    for (int s = 0; s < StateSlots; ++s)
+                        QVERIFY2(fastTally[i].perState[s] == slowTally[i].perState[s],
+                                 where + ": tip " + QByteArray::number(i) + ", state " + QByteArray::number(s));
             }
         }
     }

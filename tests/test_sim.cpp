@@ -318,7 +318,7 @@ private slots:
         QVERIFY((p.options.tips[0] == TipNumbers{49, 3, 17, 1, 22, 8}));
         QCOMPARE(*p.options.superZahl, 0);
         QCOMPARE(p.options.threads.value_or(0), 3u);
-        QCOMPARE(p.options.rules, Rules::Current);
+        QVERIFY(p.options.rules == std::vector<Rules>{Rules::Current});
         QCOMPARE(*p.options.stake, Cents(150));
         QCOMPARE(p.options.prizes.size(), 2u);
         QCOMPARE(p.options.prizes[0].klasse, 9);
@@ -331,7 +331,7 @@ private slots:
         QVERIFY(defaults.error.empty());
         QVERIFY(!defaults.options.seed && defaults.options.tips.empty() && !defaults.options.superZahl);
         QVERIFY(!defaults.options.threads);
-        QCOMPARE(defaults.options.rules, Rules::Classic);
+        QVERIFY(defaults.options.rules == std::vector<Rules>{Rules::Classic});
 
         QVERIFY(parseSimArgs({"--until", "8"}).error.empty()); // --until needs no --draws
         QVERIFY(parseSimArgs({"--help"}).error.empty());
@@ -342,6 +342,9 @@ private slots:
     void settingFillsWhatTheOptionsLeaveOpen()
     {
         const SimDefaults defaults{1700000000u, 6, 4711};
+        const auto settingOf = [](const SimOptions& o, const SimDefaults& d, const std::string& engine) {
+            return settingsOf(o, d, engine).at(0);
+        };
         const SimSetting open = settingOf(parseSimArgs({"--until", "3", "--rules", "current"}).options, defaults, "x");
         QCOMPARE(open.plan.seed, 1700000000u);
         QCOMPARE(open.plan.threads, 6u);

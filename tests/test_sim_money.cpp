@@ -265,8 +265,9 @@ private slots:
         SimResult r;
         r.draws = 2000000;
         r.tallies.resize(1);
-        r.tallies[0].perClass[7] = 2000;
-        r.tallies[0].perClass[8] = 33298;
+        r.tallies[0].perState[drawState(3, true, false)] = 2000;   // class 7
+        r.tallies[0].perState[drawState(3, false, false)] = 33298; // class 8
+        r.tallies[0].perState[0] = 2000000 - 2000 - 33298;
         r.seconds = 0.5;
         const QString text = QString::fromStdString(simText(s, r));
         QVERIFY2(text.contains("Tip      1 3 8 17 22 49, Superzahl 5"), qPrintable(text));
@@ -297,9 +298,9 @@ private slots:
         SimResult r;
         r.draws = 100;
         r.tallies.resize(2);
-        r.tallies[0].perClass[7] = 1;
-        r.tallies[1].perClass[8] = 2;
-        r.tallies[1].perClass[9] = 1;
+        r.tallies[0].perState[drawState(3, false, true)] = 1;  // class 7
+        r.tallies[1].perState[drawState(3, false, false)] = 2; // class 8
+        r.tallies[1].perState[drawState(2, false, true)] = 1;  // class 9
         r.interrupted = true;
         const QString text = QString::fromStdString(simText(s, r));
         QVERIFY2(text.startsWith("CUT SHORT by Ctrl-C after 100 draws"), qPrintable(text));
@@ -309,7 +310,8 @@ private slots:
         QVERIFY(text.contains("Won      8.00 € without the wins whose prize is unknown\n"));
         QVERIFY(text.contains("in the long run at least"));
         QVERIFY(text.contains("Tips     2 fields, Superzahl 0 for all"));
-        QVERIFY(text.contains(QRegularExpression(R"(\n  2 7 8 9 10 11 12 +0 +0 +0 +0 +0 +0 +0 +2 +1 +8.00 €\n)")));
+        QVERIFY(
+            text.contains(QRegularExpression(R"(\ntip 2 +7 8 9 10 11 12 +1 +0 +0 +0 +0 +0 +0 +0 +2 +1 +8.00 €\n)")));
 
         const QString json = QString::fromStdString(simJson(s, r));
         QVERIFY2(json.contains(R"("prizes_eur":[0.0,1887815.1,null,null,null,null,null,null,1.0,6.0])"),

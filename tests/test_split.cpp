@@ -69,6 +69,13 @@ std::vector<SimSample> samplesAt(const SimPlan& plan, const std::vector<std::uin
 }
 
 // Empty when both results count alike, else what differs.
+bool sameTallies(const std::vector<TipTally>& a, const std::vector<TipTally>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TipTally& x, const TipTally& y) {
+        return std::equal(std::begin(x.perState), std::end(x.perState), std::begin(y.perState));
+    });
+}
+
 QByteArray differences(const SimResult& a, const SimResult& b)
 {
     const auto n = [](std::uint64_t v) { return QByteArray::number(quint64(v)); };
@@ -79,16 +86,14 @@ QByteArray differences(const SimResult& a, const SimResult& b)
     if (a.endState != b.endState)
         return "end state differs";
     for (std::size_t i = 0; i < b.tallies.size(); ++i)
-        for (int k = 0; k < 10; ++k)
-            if (a.tallies[i].perClass[k] != b.tallies[i].perClass[k])
-                return "tip " + n(i) + " class " + n(std::uint64_t(k)) + ": " + n(a.tallies[i].perClass[k])
-                       + " instead of " + n(b.tallies[i].perClass[k]);
+        for (int s = 0; s < StateSlots; ++s)
+            if (a.tallies[i].perState[s] != b.tallies[i].perState[s])
+                return "tip " + n(i) + " state " + n(std::uint64_t(s)) + ": " + n(a.tallies[i].perState[s])
+                       + " instead of " + n(b.tallies[i].perState[s]);
     if (a.samples.size() != b.samples.size())
         return n(a.samples.size()) + " samples instead of " + n(b.samples.size());
     for (std::size_t j = 0; j < b.samples.size(); ++j)
-        if (a.samples[j].draws != b.samples[j].draws
-            || !std::equal(std::begin(a.samples[j].total.perClass), std::end(a.samples[j].total.perClass),
-                           std::begin(b.samples[j].total.perClass)))
+        if (a.samples[j].draws != b.samples[j].draws || !sameTallies(a.samples[j].tallies, b.samples[j].tallies))
             return "sample " + n(j) + " at " + n(a.samples[j].draws) + " differs";
     return {};
 }
@@ -135,7 +140,7 @@ QStringList writeParts(const QTemporaryDir& dir, const SimPlan& plan, unsigned p
         const StreamJob job = partJob(plan, i, parts);
         const StreamRun run = runStream(job, 1 + i % 3, plan.stretchValues, halt);
         files << dir.filePath(QString("%1%2.json").arg(name).arg(i));
-        std::ofstream(files.last().toStdString()) << partJson(setting, {}, i, parts, job, run).dump();
+        std::ofstream(files.last().toStdString()) << partJson({setting}, {}, i, parts, job, run).dump();
     }
     return files;
 }

@@ -11,6 +11,7 @@
 #include "SimRules.h"
 #include "SimRun.h"
 #include "SimSetup.h"
+#include "SimSlip.h"
 #if LOTTO_SIM_CHART
 #include "SimChart.h"
 #endif
@@ -44,18 +45,30 @@ double expectedDraws(const SimPlan& plan)
 {
     if (!plan.until)
         return 0;
-    return double(Combinations) / double(combinationsOfClass(plan.rules, plan.until)) / double(plan.tips.size());
+    return double(Combinations) / double(combinationsOfClass(plan.rules, plan.until)) / double(fieldsOf(plan));
 }
 
-// Prints the run's report and writes its chart; 1 when the chart could not be written.
-int report(const SimOptions& options, const SimSetting& setting, const SimResult& result)
+// Prints the run's report under each rule set and writes its chart; 1 when
+// the chart could not be written.
+int report(const SimOptions& options, const std::vector<SimSetting>& settings, const SimResult& result)
 {
     std::string chartProblem;
 #if LOTTO_SIM_CHART
     if (!options.plot.empty())
-        chartProblem = writeChart(chartData(setting, result), options.plot);
+        chartProblem = writeChart(chartData(settings.front(), result), options.plot);
 #endif
-    const std::string report = options.json ? simJson(setting, result) : simText(setting, result);
+    std::string report;
+    if (options.json && settings.size() == 1) {
+        report = simJson(settings.front(), result);
+    } else if (options.json) {
+        Json all = Json::array();
+        for (const SimSetting& setting : settings)
+            all.push_back(simJsonObject(setting, result));
+        report = all.dump() + "\n";
+    } else {
+        for (const SimSetting& setting : settings)
+            report += (report.empty() ? "" : "\n") + simText(setting, result);
+    }
     std::fputs(report.c_str(), stdout);
     std::fflush(stdout);
     if (!chartProblem.empty())
@@ -96,12 +109,14 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "lotto-sim: %s\n", oneLine(merged.error).c_str());
             return 2;
         }
-        return report(options, merged.setting, merged.result);
+        if (!options.plot.empty() && merged.settings.size() > 1)
+            return refuse("--plot does not go with several rule sets: the chart shows the classes of one");
+        return report(options, merged.settings, merged.result);
     }
 
-    const SimSetting setting =
-        settingOf(options, {clockSeconds(), usableCores(), std::random_device{}()}, enginePathName(engine.path));
-    const SimPlan& plan = setting.plan;
+    const std::vector<SimSetting> settings =
+        settingsOf(options, {clockSeconds(), usableCores(), std::random_device{}()}, enginePathName(engine.path));
+    const SimPlan& plan = settings.front().plan;
 
     std::signal(SIGINT, onInterrupt);
     try {
@@ -113,7 +128,7 @@ int main(int argc, char** argv)
                 ProgressLine progress(plan.draws / parts, 0);
                 run = runStream(job, plan.threads, plan.stretchValues, halt, std::ref(progress));
             }
-            std::puts(partJson(setting, options.prizes, part, parts, job, run).dump().c_str());
+            std::puts(partJson(settings, options.prizes, part, parts, job, run).dump().c_str());
             std::fflush(stdout);
             return run.interrupted ? 130 : 0;
         }
@@ -122,7 +137,7 @@ int main(int argc, char** argv)
             ProgressLine progress(options.draws.value_or(0), expectedDraws(plan));
             result = runSimulation(plan, halt, std::ref(progress));
         }
-        const int status = report(options, setting, result);
+        const int status = report(options, settings, result);
         return result.interrupted ? 130 : status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "lotto-sim: %s\n", e.what());

@@ -101,7 +101,7 @@ std::uint64_t DrawBlock::stateAt(std::uint64_t position) const
 
 bool DrawBlock::sameRequest(const StreamRequest& request) const
 {
-    if (request.tipCount != tipCount_ || request.rules != rules_)
+    if (request.tipCount != tipCount_ || request.rules != rules_ || countingOf(request) != counting_)
         return false;
     for (int i = 0; i < tipCount_; ++i)
         if (request.tips[i].numbers != tips_[i].numbers || request.tips[i].superZahl != tips_[i].superZahl)
@@ -196,11 +196,14 @@ bool DrawBlock::walkOn(int lane)
         const SingleDraw d = drawFrom(state);
         state = d.after;
         Marked m{keyAt(before, Steps + l.extra), 0, {}};
+        int states = 0;
         for (int i = 0; i < tipCount_; ++i) {
-            m.klasse[i] = static_cast<std::uint8_t>(classify(rules_, tips_[i], d.draw));
-            m.classes = static_cast<std::uint16_t>(m.classes | 1u << m.klasse[i]);
+            const int state = stateOf(counting_, tips_[i], d.draw);
+            m.state[i] = static_cast<std::uint8_t>(state);
+            m.classes = static_cast<std::uint16_t>(m.classes | classesOf_[i][state]);
+            states |= state;
         }
-        if (m.classes != 1u) {
+        if (states != 0) {
             if (markedCount_ == marked_.size())
                 roomForMarked(2 * marked_.size() + 64);
             marked_[markedCount_++] = m;
@@ -253,22 +256,28 @@ bool DrawBlock::join()
     return true;
 }
 
-// The class of a draw by the classic rules from its right numbers and
-// whether the Zusatzzahl is on the tip (LaneEvent::hits); NeedsSuper for six
-// right, whose class depends on the Superzahl.
-constexpr std::uint8_t NeedsSuper = 0xFF;
-struct ClassicTable {
-    std::uint8_t klasse[256] = {};
-    constexpr ClassicTable()
-    {
-        for (int right = 3; right <= 5; ++right) {
-            klasse[right] = static_cast<std::uint8_t>(klasseOf(Rules::Classic, right, false, false));
-            klasse[right | ZusatzOnTip] = static_cast<std::uint8_t>(klasseOf(Rules::Classic, right, true, false));
-        }
-        klasse[6] = klasse[6 | ZusatzOnTip] = NeedsSuper;
+void DrawBlock::learnRequest(const StreamRequest& request)
+{
+    tipCount_ = request.tipCount;
+    rules_ = request.rules;
+    counting_ = countingOf(request);
+    task_.tipCount = request.tipCount;
+    task_.threshold = counting_.fewestRight;
+    for (int i = 0; i < MaxTips; ++i) {
+        tips_[i] = i < request.tipCount ? request.tips[i] : StreamTip{};
+        task_.tipNumbers[i] = tips_[i].numbers;
     }
-};
-constexpr ClassicTable classicTable;
+    for (int h = 0; h < 256; ++h) {
+        const int right = h & 7;
+        const bool zusatz = (h & ZusatzOnTip) != 0;
+        stateOfHits_[h] = right >= counting_.superFrom && right >= counting_.fewestRight
+                              ? NeedsSuper
+                              : static_cast<std::uint8_t>(countedState(counting_, right, zusatz, false));
+    }
+    for (int i = 0; i < tipCount_; ++i)
+        for (int state = 0; state < StateSlots; ++state)
+            classesOf_[i][state] = classesOfState(rules_, numbersPlayed(tips_[i]), state);
+}
 
 void DrawBlock::mark(int lane, int step, const std::uint8_t* hits, int stride)
 {
@@ -278,20 +287,24 @@ void DrawBlock::mark(int lane, int step, const std::uint8_t* hits, int stride)
     Marked& m = marked_[markedCount_];
     m.key = keyAt(lane, static_cast<std::uint32_t>(step));
     unsigned classes = 0;
+    int states = 0;
+    int superZahl = -1; // told when some tip needs it
     for (int i = 0; i < tipCount_; ++i) {
         const std::uint8_t h = hits[i * stride];
-        int k = rules_ == Rules::Classic ? classicTable.klasse[h] : NeedsSuper;
-        if (k == NeedsSuper) [[unlikely]] {
+        int state = stateOfHits_[h];
+        if (state == NeedsSuper) [[unlikely]] {
             // The Superzahl is the value of the state the draw leaves.
-            const int superZahl =
-                LottoRandom::valueOf(stateAt(std::uint64_t(lane) * Segment + step + NextDrawAfterZusatz)) % 10;
-            k = klasseOf(rules_, h & ~ZusatzOnTip, (h & ZusatzOnTip) != 0, superZahl == tips_[i].superZahl);
+            if (superZahl < 0)
+                superZahl = static_cast<int>(
+                    LottoRandom::valueOf(stateAt(std::uint64_t(lane) * Segment + step + NextDrawAfterZusatz)) % 10);
+            state = drawState(h & 7, (h & ZusatzOnTip) != 0, superZahl == tips_[i].superZahl);
         }
-        m.klasse[i] = static_cast<std::uint8_t>(k);
-        classes |= 1u << k;
+        m.state[i] = static_cast<std::uint8_t>(state);
+        classes |= classesOf_[i][state];
+        states |= state;
     }
     m.classes = static_cast<std::uint16_t>(classes);
-    markedCount_ += step >= l.from && step < l.to && classes != 1u;
+    markedCount_ += step >= l.from && step < l.to && states != 0;
 }
 
 void DrawBlock::markEvents()
@@ -316,10 +329,10 @@ void DrawBlock::markEvents()
     const Rows& rows = *rows_;
     Marked* const out = marked_.data();
     std::size_t count = markedCount_;
-    const auto markClassic = [&](int j, int t, bool real) {
+    const auto markOne = [&](int j, int t, bool real) {
         const std::uint8_t hits = hitsOfRow(rows.laneHits[t][j]);
-        const std::uint8_t k = classicTable.klasse[hits];
-        if (k == NeedsSuper) [[unlikely]] {
+        const std::uint8_t state = stateOfHits_[hits];
+        if (state == NeedsSuper) [[unlikely]] {
             if (real) {
                 markedCount_ = count;
                 mark(j, t, &hits, 0);
@@ -329,8 +342,8 @@ void DrawBlock::markEvents()
         }
         Marked& m = out[count];
         m.key = keyAt(j, static_cast<std::uint32_t>(t));
-        m.klasse[0] = k;
-        m.classes = static_cast<std::uint16_t>(1u << k);
+        m.state[0] = state;
+        m.classes = classesOf_[0][state];
         count += real && t >= lane_[j].from && t < lane_[j].to;
     };
     // The row of a step with events is fetched 32 such steps ahead, about
@@ -340,20 +353,11 @@ void DrawBlock::markEvents()
             prefetchForReading(rows.laneHits[rows.eventSteps[s + 32]]);
         const int t = rows.eventSteps[s];
         std::uint64_t lanes = rows.eventLanes[t];
-        if (rules_ != Rules::Classic) [[unlikely]] {
-            markedCount_ = count;
-            for (; lanes != 0; lanes &= lanes - 1) {
-                const std::uint8_t hits = hitsOfRow(rows.laneHits[t][std::countr_zero(lanes)]);
-                mark(std::countr_zero(lanes), t, &hits, 0);
-            }
-            count = markedCount_;
-            continue;
-        }
-        markClassic(std::countr_zero(lanes), t, true);
+        markOne(std::countr_zero(lanes), t, true);
         lanes &= lanes - 1;
-        markClassic(std::countr_zero(lanes | std::uint64_t(1) << 63), t, lanes != 0);
+        markOne(std::countr_zero(lanes | std::uint64_t(1) << 63), t, lanes != 0);
         for (lanes &= lanes - 1; lanes != 0; lanes &= lanes - 1)
-            [[unlikely]] markClassic(std::countr_zero(lanes), t, true);
+            [[unlikely]] markOne(std::countr_zero(lanes), t, true);
     }
     markedCount_ = count;
 }
@@ -457,14 +461,7 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
         }
         const std::uint64_t wanted = request.maxDraws - result.draws;
         if (!(valid_ && cursor_ < draws_ && random.state == cursorState_ && sameRequest(request))) {
-            tipCount_ = request.tipCount;
-            rules_ = request.rules;
-            task_.tipCount = request.tipCount;
-            task_.threshold = request.rules == Rules::Classic ? 3 : 2;
-            for (int i = 0; i < MaxTips; ++i) {
-                tips_[i] = i < request.tipCount ? request.tips[i] : StreamTip{};
-                task_.tipNumbers[i] = tips_[i].numbers;
-            }
+            learnRequest(request);
             const Built built = build(random.state, halt);
             if (built == Built::Halted) {
                 result.halted = true;
@@ -514,18 +511,18 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
         for (int i = 0; i < tipCount_; ++i) {
             // Four sets of counters, so that counting one class does not
             // wait for its last count to be stored.
-            std::uint32_t counts[4][10] = {};
+            std::uint32_t counts[4][StateSlots] = {};
             for (std::size_t e = 0; e < marked.size(); ++e) {
                 const Marked& m = marked[e];
-                counts[e % 4][m.klasse[i]] += m.key >= from && m.key < to;
+                counts[e % 4][m.state[i]] += m.key >= from && m.key < to;
             }
             std::uint64_t counted = 0;
-            for (int k = 1; k < 10; ++k) {
-                const std::uint64_t n = counts[0][k] + counts[1][k] + counts[2][k] + counts[3][k];
-                tallies[i].perClass[k] += n;
+            for (int state = 1; state < StateSlots; ++state) {
+                const std::uint64_t n = counts[0][state] + counts[1][state] + counts[2][state] + counts[3][state];
+                tallies[i].perState[state] += n;
                 counted += n;
             }
-            tallies[i].perClass[0] += take - counted;
+            tallies[i].perState[0] += take - counted;
         }
         cursor_ += take;
         result.draws += take;
@@ -543,7 +540,7 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
     if (lastInBlock) {
         const SingleDraw d = drawFrom(lastStart);
         result.last = d.draw;
-        result.last.klasse = classify(rules_, tips_[0], d.draw);
+        result.last.klasse = bestClass(classesOf_[0][stateOf(counting_, tips_[0], d.draw)]);
     }
     return result;
 }

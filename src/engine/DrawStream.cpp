@@ -17,11 +17,45 @@ std::int32_t classify(Rules rules, const StreamTip& tip, const StreamDraw& draw)
                     tip.superZahl == draw.superZahl);
 }
 
+int stateOf(Counting counting, const StreamTip& tip, const StreamDraw& draw)
+{
+    return countedState(counting, std::popcount(tip.numbers & draw.numbers),
+                        (tip.numbers >> (draw.zusatzZahl - 1) & 1u) != 0, tip.superZahl == draw.superZahl);
+}
+
+int numbersPlayed(const StreamTip& tip)
+{
+    return std::max(6, std::popcount(tip.numbers));
+}
+
+std::uint64_t TipTally::draws() const
+{
+    std::uint64_t n = 0;
+    for (const std::uint64_t d : perState)
+        n += d;
+    return n;
+}
+
+ClassTally classTally(Rules rules, const StreamTip& tip, const TipTally& tally)
+{
+    ClassTally classes;
+    const int numbers = numbersPlayed(tip);
+    for (int s = 0; s < StateSlots; ++s) {
+        if (tally.perState[s] == 0)
+            continue;
+        const auto fields = fieldsByClass(rules, numbers, s);
+        for (int k = 0; k < ClassSlots; ++k)
+            classes.perClass[k] += tally.perState[s] * fields[std::size_t(k)];
+    }
+    return classes;
+}
+
 StreamResult drawStreamStepByStep(LottoRandom& random, const StreamRequest& request, TipTally* tallies,
                                   const std::atomic<bool>& halt)
 {
     StreamResult result;
     LottoEngine engine;
+    const Counting counting = countingOf(request);
     while (result.draws < request.maxDraws && result.values < request.maxValues) {
         if (halt.load(std::memory_order_relaxed)) {
             result.halted = true;
@@ -40,11 +74,17 @@ StreamResult drawStreamStepByStep(LottoRandom& random, const StreamRequest& requ
         d.superZahl = engine.SuperZahl;
         bool stop = false;
         for (int i = 0; i < request.tipCount; ++i) {
-            const std::int32_t k = classify(request.rules, request.tips[i], d);
-            ++tallies[i].perClass[k];
-            stop = stop || (request.stopClasses >> k & 1u) != 0;
+            const StreamTip& tip = request.tips[i];
+            const int state = stateOf(counting, tip, d);
+            ++tallies[i].perState[state];
+            // Every field of a system one by one, as a player would check them.
+            std::uint16_t classes = 0;
+            forEachField(tip.numbers, [&](std::uint64_t field) {
+                classes |= static_cast<std::uint16_t>(1u << classify(request.rules, {field, tip.superZahl}, d));
+            });
+            stop = stop || (request.stopClasses & classes) != 0;
             if (i == 0)
-                d.klasse = k;
+                d.klasse = bestClass(classes);
         }
         if (stop) {
             result.stoppedOnClass = true;

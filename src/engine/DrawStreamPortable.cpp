@@ -170,7 +170,19 @@ inline Draw drawOnce(std::uint64_t& twiceState, std::uint64_t& values)
     return {pick(late == 0, p6, pick(late == 1, p7, p8)), pick(retries == 0, b[7], pick(retries == 1, b[8], b[9]))};
 }
 
-template <Rules rules>
+// Bit s: a draw of state s stops the request for tip i.
+std::uint32_t stopStates(const StreamRequest& request, int i)
+{
+    std::uint32_t states = 0;
+    if (request.stopClasses == 0)
+        return states;
+    const int numbers = numbersPlayed(request.tips[i]);
+    for (int s = 0; s < StateSlots; ++s)
+        states |= std::uint32_t((classesOfState(request.rules, numbers, s) & request.stopClasses) != 0) << s;
+    return states;
+}
+
+template <bool fromTwo>
 StreamResult drawAll(LottoRandom& random, const StreamRequest& request, TipTally* tallies,
                      const std::atomic<bool>& halt)
 {
@@ -181,11 +193,14 @@ StreamResult drawAll(LottoRandom& random, const StreamRequest& request, TipTally
         result.halted = true;
         return result;
     }
-    const bool stopOnNothing = (request.stopClasses & 1u) != 0;
-    std::uint64_t won[MaxTips][10] = {}; // classes 1..9; class 0 is what is left
+    const Counting counting = countingOf(request);
+    std::uint64_t counted[MaxTips][StateSlots] = {}; // state 0 is what is left
     std::uint64_t tipCodes[MaxTips];
-    for (int i = 0; i < request.tipCount; ++i)
+    std::uint32_t stops[MaxTips];
+    for (int i = 0; i < request.tipCount; ++i) {
         tipCodes[i] = codesOf(request.tips[i].numbers);
+        stops[i] = stopStates(request, i);
+    }
     std::uint64_t twiceState = random.state * 2u;
     std::uint64_t values = 0;
     Draw d;
@@ -196,17 +211,16 @@ StreamResult drawAll(LottoRandom& random, const StreamRequest& request, TipTally
         bool stop = false;
         for (int i = 0; i < request.tipCount; ++i) {
             const std::uint64_t right = d.mask & tipCodes[i];
-            int k = 0;
-            if (rules == Rules::Classic ? hasMoreThanTwoBits(right) : hasMoreThanOneBit(right)) [[unlikely]] {
-                k = klasseOf(rules, countFewBits(right), (d.zusatz & tipCodes[i]) != 0,
-                             request.tips[i].superZahl == superOf(twiceState));
-                ++won[i][k];
-                stop = stop || (request.stopClasses >> k & 1u) != 0;
-            } else {
-                stop = stop || stopOnNothing;
+            int state = 0;
+            if (fromTwo ? hasMoreThanOneBit(right) : hasMoreThanTwoBits(right)) [[unlikely]] {
+                const int r = countFewBits(right);
+                state = countedState(counting, r, (d.zusatz & tipCodes[i]) != 0,
+                                     r >= counting.superFrom && request.tips[i].superZahl == superOf(twiceState));
+                ++counted[i][state];
             }
+            stop = stop || (stops[i] >> state & 1u) != 0;
             if (i == 0)
-                first = k;
+                first = state;
         }
         if (stop) {
             result.stoppedOnClass = true;
@@ -222,14 +236,15 @@ StreamResult drawAll(LottoRandom& random, const StreamRequest& request, TipTally
     random.discard(values);
     result.values = values;
     for (int i = 0; i < request.tipCount; ++i) {
-        std::uint64_t counted = 0;
-        for (int k = 1; k < 10; ++k) {
-            tallies[i].perClass[k] += won[i][k];
-            counted += won[i][k];
+        std::uint64_t told = 0;
+        for (int s = 1; s < StateSlots; ++s) {
+            tallies[i].perState[s] += counted[i][s];
+            told += counted[i][s];
         }
-        tallies[i].perClass[0] += result.draws - counted;
+        tallies[i].perState[0] += result.draws - told;
     }
-    result.last = StreamDraw{numbersOf(d.mask), std::countr_zero(numbersOf(d.zusatz)) + 1, superOf(twiceState), first};
+    result.last = StreamDraw{numbersOf(d.mask), std::countr_zero(numbersOf(d.zusatz)) + 1, superOf(twiceState),
+                             bestClass(classesOfState(request.rules, numbersPlayed(request.tips[0]), first))};
     return result;
 }
 
@@ -238,6 +253,6 @@ StreamResult drawAll(LottoRandom& random, const StreamRequest& request, TipTally
 StreamResult drawStreamPortable(LottoRandom& random, const StreamRequest& request, TipTally* tallies,
                                 const std::atomic<bool>& halt)
 {
-    return request.rules == Rules::Classic ? drawAll<Rules::Classic>(random, request, tallies, halt)
-                                           : drawAll<Rules::Current>(random, request, tallies, halt);
+    return countingOf(request).fewestRight == 2 ? drawAll<true>(random, request, tallies, halt)
+                                                : drawAll<false>(random, request, tallies, halt);
 }

@@ -54,7 +54,7 @@ LottoEngine::Event LottoEngine::drawUntilEvent(EnginePath path, LottoRandom& ran
     ZusatzZahl = r.last.zusatzZahl;
     SuperZahl = r.last.superZahl;
     GewinnKlasse = r.last.klasse;
-    const auto counters = windowCounters(Rules::Classic, tally.perClass);
+    const auto counters = windowCounters(Rules::Classic, classTally(Rules::Classic, tip, tally).perClass);
     for (int k = 1; k < ClassSlots; ++k)
         Treffer[k] += counters[k];
     return {r.halted, r.last.klasse};

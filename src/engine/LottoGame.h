@@ -46,6 +46,104 @@ constexpr std::int32_t klasseOf(Rules rules, int right, bool zusatzOnTip, bool s
     return 2 * (6 - right) + (superZahlRight ? 1 : 2);
 }
 
+// What a stream tells apart of a draw for a tip: its state, the numbers
+// right (0..6), whether the Zusatzzahl is on the tip and whether the
+// Superzahl is the tip's. The rules make classes of states afterwards, so
+// that one count serves every rule set and a system's every field.
+constexpr int StateSlots = 32;
+constexpr int ZusatzState = 8; // the state's bit for the Zusatzzahl on the tip
+constexpr int SuperState = 16; // and for the Superzahl right
+constexpr int drawState(int right, bool zusatzOnTip, bool superZahlRight)
+{
+    return right | (zusatzOnTip ? ZusatzState : 0) | (superZahlRight ? SuperState : 0);
+}
+constexpr int rightOf(int state)
+{
+    return state & 7;
+}
+
+// How finely a stream counts: draws with fewer than fewestRight right
+// numbers all count as state 0, and the Superzahl is told only from
+// superFrom right numbers on. What no rule set pays for is left untold, so
+// that a stream tells no more than it must (telling the Superzahl costs the
+// vector paths a jump of the generator per draw).
+struct Counting {
+    std::uint8_t fewestRight = 7; // the default tells nothing
+    std::uint8_t superFrom = 7;
+    friend constexpr bool operator==(Counting, Counting) = default;
+};
+constexpr Counting operator|(Counting a, Counting b)
+{
+    return {a.fewestRight < b.fewestRight ? a.fewestRight : b.fewestRight,
+            a.superFrom < b.superFrom ? a.superFrom : b.superFrom};
+}
+// The classic rules pay from three right and ask for the Superzahl at six;
+// the later ones pay two right with the Superzahl.
+constexpr Counting countingFor(Rules rules)
+{
+    return rules == Rules::Classic ? Counting{3, 6} : Counting{2, 2};
+}
+constexpr int countedState(Counting counting, int right, bool zusatzOnTip, bool superZahlRight)
+{
+    return right < counting.fewestRight ? 0
+                                        : drawState(right, zusatzOnTip, superZahlRight && right >= counting.superFrom);
+}
+
+constexpr std::uint64_t binomial(int n, int k)
+{
+    if (k < 0 || n < 0 || k > n)
+        return 0;
+    std::uint64_t b = 1;
+    for (int i = 1; i <= k; ++i)
+        b = b * std::uint64_t(n - k + i) / std::uint64_t(i);
+    return b;
+}
+
+// A system of `numbers` numbers (7 to 13; 6 is a single field) plays every
+// field of six of them. In a draw of `state`, with r of its numbers right,
+// C(r, j) C(numbers - r, 6 - j) of its fields have j right; when the
+// Zusatzzahl is among its numbers, C(r, j) C(numbers - r - 1, 5 - j) of those
+// hold it. Index k: the fields with class k, by the rules the state was
+// counted for.
+constexpr std::array<std::uint64_t, ClassSlots> fieldsByClass(Rules rules, int numbers, int state)
+{
+    const int r = rightOf(state);
+    const bool zusatz = (state & ZusatzState) != 0;
+    const bool superZahl = (state & SuperState) != 0;
+    std::array<std::uint64_t, ClassSlots> fields{};
+    for (int j = 0; j <= r; ++j) {
+        const std::uint64_t right = binomial(r, j);
+        const int wrong = numbers - r - (zusatz ? 1 : 0); // neither drawn nor the Zusatzzahl
+        if (zusatz)
+            fields[std::size_t(klasseOf(rules, j, true, superZahl))] += right * binomial(wrong, 5 - j);
+        fields[std::size_t(klasseOf(rules, j, false, superZahl))] += right * binomial(wrong, 6 - j);
+    }
+    return fields;
+}
+
+// Bit k: some field of the system (or the single field) has class k in a
+// draw of `state`.
+constexpr std::uint16_t classesOfState(Rules rules, int numbers, int state)
+{
+    if (numbers <= 6)
+        return static_cast<std::uint16_t>(
+            1u << klasseOf(rules, rightOf(state), (state & ZusatzState) != 0, (state & SuperState) != 0));
+    const auto fields = fieldsByClass(rules, numbers, state);
+    unsigned classes = 0;
+    for (int k = 0; k < ClassSlots; ++k)
+        classes |= unsigned(fields[std::size_t(k)] != 0) << k;
+    return static_cast<std::uint16_t>(classes);
+}
+
+// The best class among `classes` (bit k: class k), 0 for none.
+constexpr int bestClass(std::uint16_t classes)
+{
+    for (int k = 1; k < ClassSlots; ++k)
+        if (classes >> k & 1u)
+            return k;
+    return 0;
+}
+
 // The window's counters from the counts of each class alone: under the
 // classic rules slots 2, 4, 6 and 8 also count the draws of 1, 3, 5 and 7,
 // so that each even slot holds every draw with that many right numbers.

@@ -3,6 +3,7 @@
 #include "SimFormat.h"
 #include "SimLanguage.h"
 #include "SimRules.h"
+#include "SimSlip.h"
 
 #include <cerrno>
 #include <cmath>
@@ -39,26 +40,30 @@ void band95(double n, double p, double& lowCount, double& highCount)
 ChartData chartData(const SimSetting& s, const SimResult& r)
 {
     const Rules rules = s.plan.rules;
-    const double fields = double(s.plan.tips.size());
+    const double fields = double(fieldsOf(s.plan));
     ChartData chart;
     chart.title = fill(tr("Observed against exact odds, %1 rules, seed %2, %3 draws"),
                        {rulesName(rules), std::to_string(s.plan.seed), groupedNumber(r.draws)});
     if (fields > 1)
-        chart.title += fill(tr(" of %1 fields"), {std::to_string(s.plan.tips.size())});
+        chart.title += fill(tr(" of %1 fields"), {groupedNumber(fieldsOf(s.plan))});
     chart.xLabel = fields > 1 ? tr("draws times fields") : tr("draws");
     chart.yLabel = tr("odds, one hit in");
     chart.legendNote = tr("dashed: the exact odds; shaded: where 95 of 100 runs that long fall");
+    std::vector<ClassTally> totals;
+    for (const SimSample& sample : r.samples)
+        totals.push_back(totalWins(s.plan, sample.tallies));
     for (int k = 1; k <= highestClass(rules); ++k) {
         ChartSeries series;
         series.label = std::to_string(k) + " " + tr(className(rules, k));
         const double p = double(combinationsOfClass(rules, k)) / double(Combinations);
         series.exactOdds = 1 / p;
-        for (const SimSample& sample : r.samples) {
+        for (std::size_t j = 0; j < r.samples.size(); ++j) {
+            const SimSample& sample = r.samples[j];
             ChartPoint point;
             point.fields = double(sample.draws) * fields;
             if (point.fields <= 0)
                 continue;
-            const double count = double(sample.total.perClass[k]);
+            const double count = double(totals[j].perClass[k]);
             point.odds = count > 0 ? point.fields / count : 0;
             double lowCount, highCount;
             band95(point.fields, p, lowCount, highCount);

@@ -2,6 +2,7 @@
 
 #include "SimFormat.h"
 #include "SimRules.h"
+#include "SimSlip.h"
 
 #include <charconv>
 
@@ -31,9 +32,10 @@ Json simJsonObject(const SimSetting& s, const SimResult& r)
 {
     const SimPlan& plan = s.plan;
     const Rules rules = plan.rules;
-    const TipTally total = totalOfTips(r);
+    const ClassTally total = totalWins(plan, r.tallies);
+    const std::vector<ClassTally> wins = winsOf(plan, r.tallies);
     const auto& perClass = total.perClass;
-    const Money money = moneyOf(s.prizes, s.stake, r.draws, plan.tips.size(), perClass);
+    const Money money = moneyOf(s.prizes, s.stake, r.draws, fieldsOf(plan), perClass);
     const Expectation e = expectedReturn(rules, s.prizes, s.stake);
     const double rate = r.seconds > 0 ? double(r.draws) / r.seconds : 0;
 
@@ -67,14 +69,27 @@ Json simJsonObject(const SimSetting& s, const SimResult& r)
     out["interrupted"] = r.interrupted;
     Json tips = Json::array();
     for (std::size_t i = 0; i < plan.tips.size(); ++i) {
-        const Money m = moneyOf(s.prizes, s.stake, r.draws, 1, r.tallies[i].perClass);
+        const Money m = moneyOf(s.prizes, s.stake, r.draws, 1, wins[i].perClass);
         Json tip;
         tip["tip"] = plan.tips[i];
-        tip["treffer"] = trefferJson(rules, r.tallies[i].perClass);
+        tip["treffer"] = trefferJson(rules, wins[i].perClass);
         tip["won_eur"] = euros(m.won);
         tips.push_back(tip);
     }
     out["tips"] = tips;
+    Json systems = Json::array();
+    for (std::size_t i = 0; i < plan.systems.size(); ++i) {
+        const ClassTally& w = wins[plan.tips.size() + i];
+        const std::uint64_t fields = fieldsOfSystem(plan.systems[i]);
+        const Money m = moneyOf(s.prizes, s.stake, r.draws, fields, w.perClass);
+        Json system;
+        system["system"] = plan.systems[i];
+        system["fields"] = fields;
+        system["wins"] = std::vector<std::uint64_t>(w.perClass, w.perClass + highestClass(rules) + 1);
+        system["won_eur"] = euros(m.won);
+        systems.push_back(system);
+    }
+    out["systems"] = systems;
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "SimFormat.h"
 #include "SimLanguage.h"
 #include "SimRules.h"
+#include "SimSlip.h"
 
 #include <algorithm>
 #include <charconv>
@@ -66,10 +67,11 @@ std::string storeFlag(SimOptions& o, const Option&, const std::string&)
     return {};
 }
 
-std::string storeTip(SimOptions& o, const Option& option, const std::string& text)
+// Different whole numbers within the option's range, split at commas, at
+// most `most` of them.
+std::string parseNumbers(const Option& option, const std::string& text, std::size_t most,
+                         std::vector<std::int32_t>& numbers)
 {
-    TipNumbers& tip = o.tips.emplace_back();
-    std::size_t count = 0;
     for (std::size_t start = 0; start <= text.size();) {
         std::size_t comma = text.find(',', start);
         if (comma == std::string::npos)
@@ -78,16 +80,35 @@ std::string storeTip(SimOptions& o, const Option& option, const std::string& tex
         if (std::string why = parseWhole(option.name, text.substr(start, comma - start), option.min, option.max, n);
             !why.empty())
             return why;
-        if (count == tip.size())
-            return std::string(option.name) + ": more than six numbers";
-        for (std::size_t i = 0; i < count; ++i)
-            if (tip[i] == static_cast<std::int32_t>(n))
-                return std::string(option.name) + ": " + std::to_string(n) + " appears twice";
-        tip[count++] = static_cast<std::int32_t>(n);
+        if (numbers.size() == most)
+            return std::string(option.name) + ": more than " + (most == 6 ? "six" : std::to_string(most)) + " numbers";
+        if (std::find(numbers.begin(), numbers.end(), static_cast<std::int32_t>(n)) != numbers.end())
+            return std::string(option.name) + ": " + std::to_string(n) + " appears twice";
+        numbers.push_back(static_cast<std::int32_t>(n));
         start = comma + 1;
     }
-    if (count < tip.size())
-        return std::string(option.name) + ": six numbers needed, " + std::to_string(count) + " given";
+    return {};
+}
+
+std::string storeTip(SimOptions& o, const Option& option, const std::string& text)
+{
+    std::vector<std::int32_t> numbers;
+    if (std::string why = parseNumbers(option, text, 6, numbers); !why.empty())
+        return why;
+    if (numbers.size() < 6)
+        return std::string(option.name) + ": six numbers needed, " + std::to_string(numbers.size()) + " given";
+    std::copy(numbers.begin(), numbers.end(), o.tips.emplace_back().begin());
+    return {};
+}
+
+std::string storeSystem(SimOptions& o, const Option& option, const std::string& text)
+{
+    SystemNumbers& system = o.systems.emplace_back();
+    if (std::string why = parseNumbers(option, text, MostSystemNumbers, system); !why.empty())
+        return why;
+    if (system.size() < FewestSystemNumbers)
+        return std::string(option.name) + ": " + std::to_string(FewestSystemNumbers) + " to "
+               + std::to_string(MostSystemNumbers) + " numbers needed, " + std::to_string(system.size()) + " given";
     return {};
 }
 
@@ -134,10 +155,18 @@ std::string storePrize(SimOptions& o, const Option& option, const std::string& t
 
 std::string storeRules(SimOptions& o, const Option& option, const std::string& text)
 {
-    const std::optional<Rules> rules = rulesNamed(text);
-    if (!rules)
-        return std::string(option.name) + ": \"" + text + "\" is not a rule set: classic, 2013 or current";
-    o.rules = *rules;
+    o.rules.clear();
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::string name = text.substr(start, comma - start);
+        const std::optional<Rules> rules = rulesNamed(name);
+        if (!rules)
+            return std::string(option.name) + ": \"" + name + "\" is not a rule set: classic, 2013 or current";
+        if (std::find(o.rules.begin(), o.rules.end(), *rules) != o.rules.end())
+            return std::string(option.name) + ": " + name + " appears twice";
+        o.rules.push_back(*rules);
+        start = comma + 1;
+    }
     return {};
 }
 
@@ -175,16 +204,22 @@ const Option options[] = {
      MaxTips},
     {"--super", "Z", 0, 9, storeWhole<&SimOptions::superZahl>,
      trLater("the super number of the slip, for all its tips, 0 to 9 (default: drawn at random)")},
-    {"--rules", "R", 0, 0, storeRules,
+    {"--system", "A,B,...", 1, 49, storeSystem,
+     trLater("a system (Vollsystem): 7 to 13 different numbers from 1 to 49, playing every field of six of them, "
+             "C(7,6) = 7 to C(13,6) = 1716 fields; may be given several times and with --tip, up to 12 tips and "
+             "systems on one slip"),
+     MaxTips},
+    {"--rules", "R[,R...]", 0, 0, storeRules,
      trLater("classic: the window's eight classes with the Zusatzzahl, in force until 4 May 2013 (default); 2013: "
              "nine classes, Superzahl from two right, 4 May 2013 to 22 September 2020; current: the nine classes "
-             "since 23 September 2020")},
+             "since 23 September 2020. Several, such as classic,2013,current: the same draws reported under each "
+             "in turn")},
     {"--stake", "EUR", 1, maxStake, storeStake,
      trLater("the stake per field and draw (default: 0.75 classic, 1.00 2013, 1.20 current)")},
     {"--prize", "K=EUR", 0, maxPrize, storePrize,
      trLater("the prize of one win of class K instead of its quota; may be given for each class"), 9},
     {"--until", "K", 1, 9, storeWhole<&SimOptions::until>,
-     trLater("draw until the first draw of class K for any tip (or --draws draws)")},
+     trLater("draw until the first draw of class K for any field (or --draws draws)")},
     {"--threads", "T", 1, 256, storeWhole<&SimOptions::threads>,
      trLater("draw on T threads, 1 to 256 (default: every processor the process may run on); every T draws the "
              "very same stream")},
@@ -248,22 +283,24 @@ std::string optionLines()
 std::string simUsage()
 {
     return std::string(tr("Usage:"))
-           + " lotto-sim --draws N [--seed S] [--tip A,B,C,D,E,F]... [--super Z] [--rules R]\n"
+           + " lotto-sim --draws N [--seed S] [--tip A,B,C,D,E,F]... [--system A,B,...]...\n"
+             "                 [--super Z] [--rules R[,R...]]\n"
              "                 [--stake EUR] [--prize K=EUR]... [--until K] [--threads T]\n"
              "                 [--plot FILE.svg|FILE.png] [--json] [--part I/N]\n"
              "       lotto-sim --merge [--json] [--plot FILE] PART.json...\n"
              "       lotto-sim --help | --version\n\n"
-           + tr("Draws the German lottery 6 aus 49 N times against up to twelve tips with the\n"
-                "engine of the window program, counts the hits of every prize class and prints\n"
-                "them with their observed and exact odds, and what the play cost and won in\n"
-                "euros and in years of two draws a week.\n")
+           + tr("Draws the German lottery 6 aus 49 N times against up to twelve tips and\n"
+                "systems with the engine of the window program, counts the hits of every prize\n"
+                "class and prints them with their observed and exact odds, and what the play\n"
+                "cost and won in euros and in years of two draws a week.\n")
            + "\n" + optionLines() + "\n"
            + tr("The run is one exact stream on any number of threads and parts: seeded with S\n"
                 "it makes the same draws as the window's worker seeded with S, except that it\n"
                 "leaves out the worker's reseed from the clock and 5-second pause after six\n"
                 "right numbers.\n"
                 "A prize is the class's theoretical quota (every tip played once, half the\n"
-                "stakes paid out, rounded down to 0.10 EUR) or the rules' fixed prize.\n"
+                "stakes paid out, rounded down to 0.10 EUR) or the rules' fixed prize. A system\n"
+                "costs the stake for each of its fields; fees are not counted.\n"
                 "Ctrl-C ends a run early: the report of the draws so far, exit code 130.\n"
                 "The engine takes the fastest path the processor has; to force one, set\n"
                 "LOTTO_ENGINE=avx512|avx2|portable.\n"
@@ -334,13 +371,22 @@ SimParse parseSimArgs(const std::vector<std::string>& args)
     const SimOptions& o = p.options;
     if (o.help || o.version)
         return p;
-    const std::string classes =
-        std::string("the ") + rulesName(o.rules) + " rules have classes 1 to " + std::to_string(highestClass(o.rules));
-    if (o.until > highestClass(o.rules))
-        return refuse("--until: " + classes);
-    for (const GivenPrize& g : o.prizes)
-        if (g.klasse > highestClass(o.rules))
-            return refuse("--prize: class " + std::to_string(g.klasse) + " does not exist: " + classes);
+    if (o.tips.size() + o.systems.size() > MaxTips)
+        return refuse("--tip and --system: at most " + std::to_string(MaxTips)
+                      + " together, the fields of a play slip");
+    if (o.until && o.rules.size() > 1)
+        return refuse("--until does not go with several rule sets: each would end the run on other draws");
+    if (!o.plot.empty() && o.rules.size() > 1)
+        return refuse("--plot does not go with several rule sets: the chart shows the classes of one");
+    for (const Rules rules : o.rules) {
+        const std::string classes =
+            std::string("the ") + rulesName(rules) + " rules have classes 1 to " + std::to_string(highestClass(rules));
+        if (o.until > highestClass(rules))
+            return refuse("--until: " + classes);
+        for (const GivenPrize& g : o.prizes)
+            if (g.klasse > highestClass(rules))
+                return refuse("--prize: class " + std::to_string(g.klasse) + " does not exist: " + classes);
+    }
     if (o.merge) {
         for (const Option* g : given)
             if (g->name != std::string("--merge") && g->name != std::string("--json")

@@ -16,12 +16,13 @@ struct SimOptions {
     std::optional<std::uint32_t> seed;
     std::optional<std::uint64_t> draws;
     std::vector<TipNumbers> tips;
+    std::vector<SystemNumbers> systems;
     std::optional<std::int32_t> superZahl;
     std::optional<unsigned> threads;                   // default: every processor the process may run on
     std::optional<std::pair<unsigned, unsigned>> part; // I and N of --part I/N
     bool merge = false;
-    std::vector<std::string> files; // the parts to merge
-    Rules rules = Rules::Classic;
+    std::vector<std::string> files;           // the parts to merge
+    std::vector<Rules> rules{Rules::Classic}; // reported in this order, from one run
     std::optional<Cents> stake;
     std::vector<GivenPrize> prizes;
     int until = 0;

@@ -1,6 +1,7 @@
 #include "SimPart.h"
 
 #include "SimRules.h"
+#include "SimSlip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,16 +49,22 @@ std::uint64_t clampedDraws(double d)
     return d <= 0 ? 0 : d >= 1.8e19 ? UINT64_MAX : static_cast<std::uint64_t>(d);
 }
 
-constexpr int FormatVersion = 1;
+constexpr int FormatVersion = 2; // 2: counts by state, systems, several rule sets
 
-Json runOf(const SimSetting& s, const std::vector<GivenPrize>& given)
+Json runOf(const std::vector<SimSetting>& settings, const std::vector<GivenPrize>& given)
 {
     Json prizes = Json::array();
     for (const GivenPrize& g : given)
         prizes.push_back({g.klasse, g.cents});
-    return {{"seed", s.plan.seed},         {"draws", s.plan.draws},     {"rules", rulesName(s.plan.rules)},
-            {"tips", s.plan.tips},         {"super", s.plan.superZahl}, {"stake_cents", s.stake},
-            {"given_prizes_cents", prizes}};
+    Json rules = Json::array(), stakes = Json::array();
+    for (const SimSetting& s : settings) {
+        rules.push_back(rulesName(s.plan.rules));
+        stakes.push_back(s.stake);
+    }
+    const SimPlan& plan = settings.front().plan;
+    return {{"seed", plan.seed},     {"draws", plan.draws},         {"rules", rules},
+            {"tips", plan.tips},     {"systems", plan.systems},     {"super", plan.superZahl},
+            {"stake_cents", stakes}, {"given_prizes_cents", prizes}};
 }
 
 // A whole number of the part's JSON that fits T; anything else is no part.
@@ -83,7 +90,7 @@ Json recordJson(const StreamRecord& r)
 {
     Json tallies = Json::array();
     for (const TipTally& t : r.tallies)
-        tallies.push_back(std::vector<std::uint64_t>(std::begin(t.perClass), std::end(t.perClass)));
+        tallies.push_back(std::vector<std::uint64_t>(std::begin(t.perState), std::end(t.perState)));
     return Json::array({r.draws, r.position, tallies});
 }
 
@@ -92,10 +99,10 @@ StreamRecord recordOf(const Json& j, std::size_t tips)
     StreamRecord r{whole<std::uint64_t>(j.at(0)), whole<std::uint64_t>(j.at(1)), {}};
     for (const Json& t : j.at(2)) {
         TipTally tally;
-        if (t.size() != 10)
+        if (t.size() != StateSlots)
             throw std::runtime_error("tally");
-        for (int k = 0; k < 10; ++k)
-            tally.perClass[k] = whole<std::uint64_t>(t.at(std::size_t(k)));
+        for (int k = 0; k < StateSlots; ++k)
+            tally.perState[k] = whole<std::uint64_t>(t.at(std::size_t(k)));
         r.tallies.push_back(tally);
     }
     if (r.tallies.size() != tips)
@@ -134,7 +141,7 @@ std::string readPart(const std::string& file, Part& part)
         if (j.at("interrupted").get<bool>())
             return file + ": part " + std::to_string(part.index) + "/" + std::to_string(part.parts)
                    + " was interrupted before its end";
-        const std::size_t tips = part.run.at("tips").size();
+        const std::size_t tips = part.run.at("tips").size() + part.run.at("systems").size();
         StretchWalk& w = part.walk;
         w.begin = whole<std::uint64_t>(j.at("begin"));
         w.end = j.at("end").is_null() ? UINT64_MAX : whole<std::uint64_t>(j.at("end"));
@@ -153,17 +160,13 @@ std::string readPart(const std::string& file, Part& part)
     return {};
 }
 
-// The run's setting from a part's "run".
-std::string settingOf(const Json& run, SimSetting& s)
+// The run's settings from a part's "run".
+std::string settingsOf(const Json& run, std::vector<SimSetting>& settings)
 {
     try {
-        SimPlan& plan = s.plan;
+        SimPlan plan;
         plan.seed = whole<std::uint32_t>(run.at("seed"));
         plan.draws = whole<std::uint64_t>(run.at("draws"));
-        const std::optional<Rules> rules = rulesNamed(run.at("rules").get<std::string>());
-        if (!rules)
-            throw std::runtime_error("rules");
-        plan.rules = *rules;
         plan.tips.clear();
         for (const Json& t : run.at("tips")) {
             TipNumbers& tip = plan.tips.emplace_back();
@@ -172,24 +175,47 @@ std::string settingOf(const Json& run, SimSetting& s)
             for (std::size_t i = 0; i < tip.size(); ++i)
                 tip[i] = whole<std::int32_t>(t.at(i));
         }
+        for (const Json& t : run.at("systems")) {
+            SystemNumbers& system = plan.systems.emplace_back();
+            for (const Json& n : t)
+                system.push_back(whole<std::int32_t>(n));
+        }
         plan.superZahl = whole<std::int32_t>(run.at("super"));
-        s.stake = whole<Cents>(run.at("stake_cents"));
         std::vector<GivenPrize> given;
         for (const Json& g : run.at("given_prizes_cents"))
             given.push_back({whole<int>(g.at(0)), whole<Cents>(g.at(1))});
         // As the command line would have them.
         const auto within = [](auto v, auto low, auto high) { return v >= low && v <= high; };
-        bool good = within(plan.tips.size(), std::size_t(1), std::size_t(MaxTips)) && within(plan.superZahl, 0, 9)
-                    && within(s.stake, Cents(1), Cents(1000000));
+        bool good = within(plan.tips.size() + plan.systems.size(), std::size_t(1), std::size_t(MaxTips))
+                    && within(plan.superZahl, 0, 9) && run.at("rules").size() == run.at("stake_cents").size()
+                    && !run.at("rules").empty();
         for (const TipNumbers& t : plan.tips)
             for (const std::int32_t n : t)
                 good = good && within(n, 1, 49);
-        for (const GivenPrize& g : given)
-            good =
-                good && within(g.klasse, 1, highestClass(plan.rules)) && within(g.cents, Cents(0), Cents(100000000000));
+        for (const SystemNumbers& system : plan.systems) {
+            good = good && within(system.size(), std::size_t(FewestSystemNumbers), std::size_t(MostSystemNumbers));
+            for (const std::int32_t n : system)
+                good = good && within(n, 1, 49) && std::count(system.begin(), system.end(), n) == 1;
+        }
+        for (std::size_t i = 0; good && i < run.at("rules").size(); ++i) {
+            const std::optional<Rules> rules = rulesNamed(run.at("rules").at(i).get<std::string>());
+            if (!rules)
+                throw std::runtime_error("rules");
+            SimSetting& s = settings.emplace_back();
+            s.plan = plan;
+            s.plan.rules = *rules;
+            s.stake = whole<Cents>(run.at("stake_cents").at(i));
+            good = good && within(s.stake, Cents(1), Cents(1000000));
+            for (const GivenPrize& g : given)
+                good =
+                    good && within(g.klasse, 1, highestClass(*rules)) && within(g.cents, Cents(0), Cents(100000000000));
+            s.prizes = prizeTable(*rules, s.stake, given);
+            plan.alsoCount = plan.alsoCount | countingFor(*rules);
+        }
         if (!good)
             throw std::runtime_error("range");
-        s.prizes = prizeTable(plan.rules, s.stake, given);
+        for (SimSetting& s : settings)
+            s.plan.alsoCount = plan.alsoCount;
     } catch (const std::exception&) {
         return "the parts' run is not one lotto-sim makes";
     }
@@ -225,15 +251,16 @@ StreamJob partJob(const SimPlan& plan, unsigned part, unsigned parts)
     return job;
 }
 
-Json partJson(const SimSetting& s, const std::vector<GivenPrize>& given, unsigned part, unsigned parts,
-              const StreamJob& job, const StreamRun& run)
+Json partJson(const std::vector<SimSetting>& settings, const std::vector<GivenPrize>& given, unsigned part,
+              unsigned parts, const StreamJob& job, const StreamRun& run)
 {
+    const SimSetting& s = settings.front();
     Json records = Json::array();
     for (const StreamRecord& r : run.records)
         records.push_back(recordJson(r));
     return {{"lotto_sim_part", FormatVersion},
             {"part", {part, parts}},
-            {"run", runOf(s, given)},
+            {"run", runOf(settings, given)},
             {"engine", s.engine},
             {"threads", s.plan.threads},
             {"seconds", run.seconds},
@@ -268,10 +295,10 @@ MergedRun mergeParts(const std::vector<std::string>& files)
     for (unsigned i = 1; i <= merged.parts; ++i)
         if (!byIndex.count(i))
             return {{}, {}, 0, "part " + std::to_string(i) + "/" + std::to_string(merged.parts) + " is missing"};
-    if (std::string why = settingOf(first.run, merged.setting); !why.empty())
+    if (std::string why = settingsOf(first.run, merged.settings); !why.empty())
         return {{}, {}, 0, why};
 
-    SimSetting& s = merged.setting;
+    SimSetting& s = merged.settings.front();
     const StreamJob job = streamJobOf(s.plan);
     StreamJoin join(job);
     const std::atomic<bool> never{false};
@@ -297,6 +324,10 @@ MergedRun mergeParts(const std::vector<std::string>& files)
                     + " draws"};
     for (const std::string& e : engines)
         s.engine += (s.engine.empty() ? "" : "+") + e;
+    for (SimSetting& other : merged.settings) {
+        other.engine = s.engine;
+        other.plan.threads = s.plan.threads;
+    }
     SimResult& r = merged.result;
     r.draws = join.draws();
     r.tallies = join.tallies();

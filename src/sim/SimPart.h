@@ -26,11 +26,12 @@
 StreamJob partJob(const SimPlan& plan, unsigned part, unsigned parts);
 
 // The part's JSON: what the merge needs, and nothing for people.
-Json partJson(const SimSetting& setting, const std::vector<GivenPrize>& given, unsigned part, unsigned parts,
-              const StreamJob& job, const StreamRun& run);
+Json partJson(const std::vector<SimSetting>& settings, const std::vector<GivenPrize>& given, unsigned part,
+              unsigned parts, const StreamJob& job, const StreamRun& run);
 
 struct MergedRun {
-    SimSetting setting;
+    std::vector<SimSetting> settings; // one per rule set, as settingsOf
+
     SimResult result;
     unsigned parts = 0;
     std::string error; // one line; empty when the parts merged

@@ -3,6 +3,7 @@
 #include "SimFormat.h"
 #include "SimLanguage.h"
 #include "SimRules.h"
+#include "SimSlip.h"
 
 #include <cmath>
 #include <cstdio>
@@ -59,10 +60,7 @@ std::string oneIn(double odds)
 
 std::string tipText(const TipNumbers& tip)
 {
-    std::string text;
-    for (const std::int32_t n : tip)
-        text += (text.empty() ? "" : " ") + std::to_string(n);
-    return text;
+    return numbersText({tip.begin(), tip.end()});
 }
 
 std::string years(std::uint64_t draws)
@@ -92,18 +90,27 @@ std::string untilLine(const SimSetting& s, const SimResult& r)
         return fill(r.interrupted ? tr("%1 had not come when the run was cut short")
                                   : tr("%1 did not come in %2 draws"),
                     {klasse, groupedNumber(r.draws)});
-    std::string tips;
-    for (std::size_t i = 0; i < r.tallies.size(); ++i)
-        if (r.tallies[i].perClass[plan.until] > 0)
-            tips += (tips.empty() ? "" : ", ") + std::to_string(i + 1);
+    const std::vector<ClassTally> wins = winsOf(plan, r.tallies);
+    std::string tips, systems;
+    for (std::size_t i = 0; i < wins.size(); ++i) {
+        if (wins[i].perClass[plan.until] == 0)
+            continue;
+        std::string& list = i < plan.tips.size() ? tips : systems;
+        list += (list.empty() ? "" : ", ") + std::to_string(i < plan.tips.size() ? i + 1 : i - plan.tips.size() + 1);
+    }
     const std::string at = fill(tr("%1 came in draw %2"), {klasse, groupedNumber(r.draws)});
-    return plan.tips.size() == 1 ? at : fill(tr("%1, on tip %2"), {at, tips});
+    if (plan.tips.size() == 1 && plan.systems.empty())
+        return at;
+    std::string on = tips.empty() ? "" : fill(tr("on tip %1"), {tips});
+    if (!systems.empty())
+        on += (on.empty() ? "" : ", ") + fill(tr("on system %1"), {systems});
+    return at + ", " + on;
 }
 
 std::string countersTable(const SimPlan& plan, const SimResult& r, const std::uint64_t (&perClass)[10])
 {
     const auto treffer = trefferOf(plan.rules, perClass);
-    const std::uint64_t fields = plan.tips.size();
+    const std::uint64_t fields = fieldsOf(plan);
     std::string out = left(tr("Treffer"), 32) + right(tr("count"), 15) + "   " + left(tr("observed odds"), 21)
                       + tr("exact odds") + "\n";
     for (int slot = 1; slot <= highestClass(plan.rules); ++slot) {
@@ -117,9 +124,8 @@ std::string countersTable(const SimPlan& plan, const SimResult& r, const std::ui
         out += tr("[2] also counts the draws of [1], [4] those of [3], [6] those of [5], [8] those of [7].")
                + std::string("\n");
     if (fields > 1)
-        out +=
-            fill(tr("The odds are per field: the draws of all %1 fields counted together."), {std::to_string(fields)})
-            + "\n";
+        out += fill(tr("The odds are per field: the draws of all %1 fields counted together."), {groupedNumber(fields)})
+               + "\n";
     return out;
 }
 
@@ -164,13 +170,13 @@ std::string classesTable(const SimSetting& s, const std::uint64_t (&perClass)[10
 
 std::string moneyLines(const SimSetting& s, const SimResult& r, const std::uint64_t (&perClass)[10])
 {
-    const std::uint64_t fields = s.plan.tips.size();
+    const std::uint64_t fields = fieldsOf(s.plan);
     const Money m = moneyOf(s.prizes, s.stake, r.draws, fields, perClass);
     const Expectation e = expectedReturn(s.plan.rules, s.prizes, s.stake);
     std::string out;
     out += label("Spent") + euros(m.spent) + " "
            + fill(fields == 1 ? tr("for %1 draws of one field at %3") : tr("for %1 draws of %2 fields at %3"),
-                  {groupedNumber(r.draws), std::to_string(fields), euros(s.stake)})
+                  {groupedNumber(r.draws), groupedNumber(fields), euros(s.stake)})
            + "\n";
     out += label("Won") + euros(m.won)
            + (m.leavesOutHits ? " " + std::string(tr("without the wins whose prize is unknown")) : "") + "\n";
@@ -186,45 +192,60 @@ std::string moneyLines(const SimSetting& s, const SimResult& r, const std::uint6
     return out;
 }
 
-std::string tipsTable(const SimSetting& s, const SimResult& r)
+// A line for each tip and each system: its numbers, fields, wins of each
+// class and what they won.
+std::string slipTable(const SimSetting& s, const SimResult& r)
 {
-    const Rules rules = s.plan.rules;
-    const int classes = highestClass(rules);
+    const SimPlan& plan = s.plan;
+    const int classes = highestClass(plan.rules);
+    const std::vector<ClassTally> wins = winsOf(plan, r.tallies);
+    std::vector<std::string> names, numbers;
+    std::vector<std::uint64_t> fields;
+    for (std::size_t i = 0; i < plan.tips.size(); ++i) {
+        names.push_back(fill(tr("tip %1"), {std::to_string(i + 1)}));
+        numbers.push_back(tipText(plan.tips[i]));
+        fields.push_back(1);
+    }
+    for (std::size_t i = 0; i < plan.systems.size(); ++i) {
+        names.push_back(fill(tr("system %1"), {std::to_string(i + 1)}));
+        numbers.push_back(numbersText(plan.systems[i]));
+        fields.push_back(fieldsOfSystem(plan.systems[i]));
+    }
+    std::size_t nameWidth = 0, numbersWidth = width(tr("numbers")), fieldsWidth = width(tr("fields"));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        nameWidth = std::max(nameWidth, width(names[i]));
+        numbersWidth = std::max(numbersWidth, width(numbers[i]));
+        fieldsWidth = std::max(fieldsWidth, width(groupedNumber(fields[i])));
+    }
     std::size_t w[10] = {};
     for (int k = 1; k <= classes; ++k) {
         w[k] = std::to_string(k).size() + 3;
-        for (const TipTally& t : r.tallies)
+        for (const ClassTally& t : wins)
             w[k] = std::max(w[k], width(groupedNumber(t.perClass[k])) + 2);
     }
-    std::string out = left(tr("Tip"), 4) + left(tr("numbers"), 19);
+    std::string out =
+        left("", nameWidth + 1) + left(tr("numbers"), numbersWidth + 1) + right(tr("fields"), fieldsWidth);
     for (int k = 1; k <= classes; ++k)
         out += right("[" + std::to_string(k) + "]", w[k]);
     out += right(tr("won"), 20) + "\n";
-    for (std::size_t i = 0; i < r.tallies.size(); ++i) {
-        out += right(std::to_string(i + 1), 3) + " " + left(tipText(s.plan.tips[i]), 19);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        out += left(names[i], nameWidth + 1) + left(numbers[i], numbersWidth + 1)
+               + right(groupedNumber(fields[i]), fieldsWidth);
         for (int k = 1; k <= classes; ++k)
-            out += right(groupedNumber(r.tallies[i].perClass[k]), w[k]);
-        const Money m = moneyOf(s.prizes, s.stake, r.draws, 1, r.tallies[i].perClass);
+            out += right(groupedNumber(wins[i].perClass[k]), w[k]);
+        const Money m = moneyOf(s.prizes, s.stake, r.draws, fields[i], wins[i].perClass);
         out += right(euros(m.won), 20) + "\n";
     }
-    out += tr("[k]: the wins of class k.") + std::string("\n");
+    out += tr("[k]: the fields that won class k, each win counted.") + std::string("\n");
     return out;
 }
 
 } // namespace
 
-TipTally totalOfTips(const SimResult& result)
-{
-    TipTally total;
-    for (const TipTally& t : result.tallies)
-        total += t;
-    return total;
-}
-
 std::string simText(const SimSetting& s, const SimResult& r)
 {
     const SimPlan& plan = s.plan;
-    const TipTally total = totalOfTips(r);
+    const ClassTally total = totalWins(plan, r.tallies);
     const auto& perClass = total.perClass;
     const double rate = r.seconds > 0 ? double(r.draws) / r.seconds : 0;
 
@@ -238,13 +259,14 @@ std::string simText(const SimSetting& s, const SimResult& r)
                   {std::to_string(plan.seed), std::to_string(plan.threads), s.engine})
            + "\n";
     out += label("Rules") + rulesLine(plan.rules) + "\n";
-    if (plan.tips.size() == 1) {
+    const bool oneTip = plan.tips.size() == 1 && plan.systems.empty();
+    if (oneTip) {
         out +=
             label("Tip") + fill(tr("%1, Superzahl %2"), {tipText(plan.tips[0]), std::to_string(plan.superZahl)}) + "\n";
     } else {
         out += label("Tips")
                + fill(tr("%1 fields, Superzahl %2 for all"),
-                      {std::to_string(plan.tips.size()), std::to_string(plan.superZahl)})
+                      {groupedNumber(fieldsOf(plan)), std::to_string(plan.superZahl)})
                + "\n";
     }
     if (plan.until)
@@ -257,8 +279,8 @@ std::string simText(const SimSetting& s, const SimResult& r)
            + "\n\n";
     out += countersTable(plan, r, perClass) + "\n";
     out += classesTable(s, perClass) + "\n";
-    if (plan.tips.size() > 1)
-        out += tipsTable(s, r) + "\n";
+    if (!oneTip)
+        out += slipTable(s, r) + "\n";
     out += moneyLines(s, r, perClass);
     return out;
 }

@@ -14,8 +14,5 @@ struct SimSetting {
 
 // The report for people, in the user's language: the run, every counter
 // with its observed and exact odds, every class with its prize and its wins,
-// the money spent and won; with several tips each tip's wins.
+// the money spent and won; with several tips or a system each one's wins.
 std::string simText(const SimSetting& setting, const SimResult& result);
-
-// The counts of all tips together, each class alone.
-TipTally totalOfTips(const SimResult& result);

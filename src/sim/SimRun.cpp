@@ -1,5 +1,7 @@
 #include "SimRun.h"
 
+#include "SimSlip.h"
+
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -155,22 +157,13 @@ unsigned usableCores()
     return std::max(std::thread::hardware_concurrency(), 1u);
 }
 
-StreamTip streamTip(const TipNumbers& numbers, std::int32_t superZahl)
-{
-    StreamTip tip;
-    for (const std::int32_t n : numbers)
-        tip.numbers |= numberBit(n);
-    tip.superZahl = superZahl;
-    return tip;
-}
-
 StreamJob streamJobOf(const SimPlan& plan)
 {
     StreamJob job;
     job.seedState = LottoRandom::stateForSeed(plan.seed);
-    for (const TipNumbers& t : plan.tips)
-        job.tips.push_back(streamTip(t, plan.superZahl));
+    job.tips = slipOf(plan);
     job.rules = plan.rules;
+    job.alsoCount = plan.alsoCount;
     job.stopClasses = plan.until ? std::uint32_t{1} << plan.until : 0;
     job.maxDraws = plan.draws;
     // The last sample is the end of the run, added after it.
@@ -183,10 +176,7 @@ StreamJob streamJobOf(const SimPlan& plan)
 
 SimSample sampleOf(const StreamRecord& record)
 {
-    SimSample sample{record.draws, {}};
-    for (const TipTally& t : record.tallies)
-        sample.total += t;
-    return sample;
+    return {record.draws, record.tallies};
 }
 
 StreamRun runStream(const StreamJob& job, unsigned threads, std::uint64_t stretchValues, std::atomic<bool>& halt,

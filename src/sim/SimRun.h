@@ -10,6 +10,8 @@
 #include <vector>
 
 using TipNumbers = std::array<std::int32_t, 6>;
+// A system: 7 to 13 numbers, playing every field of six of them.
+using SystemNumbers = std::vector<std::int32_t>;
 
 // Values of the generator in one stretch of a run's stream: about two
 // million draws, a few milliseconds of one core, so that threads share the
@@ -17,33 +19,37 @@ using TipNumbers = std::array<std::int32_t, 6>;
 constexpr std::uint64_t DefaultStretchValues = std::uint64_t(1) << 24;
 
 // A run of lotto-sim: the first `draws` draws of the stream seeded with
-// `seed`, against up to twelve tips with one super number. Any number of
-// threads draws the very same stream. With `until` set, the run ends after
-// the first draw in which some tip has class `until`, or `draws` draws,
-// whichever comes first.
+// `seed`, against a slip of up to twelve tips and systems with one super
+// number. Any number of threads draws the very same stream. With `until`
+// set, the run ends after the first draw in which some field has class
+// `until`, or `draws` draws, whichever comes first.
 struct SimPlan {
     std::uint32_t seed = 0;
     std::uint64_t draws = 0;
-    Rules rules = Rules::Classic;
+    Rules rules = Rules::Classic; // of the report and of `until`
+    // What the run counts besides, so that the same draws can be reported
+    // under other rules too.
+    Counting alsoCount;
     std::vector<TipNumbers> tips{TipNumbers{}};
+    std::vector<SystemNumbers> systems; // on the slip after the tips
     std::int32_t superZahl = 0;
     unsigned threads = 1;
     int until = 0; // 0: none
     std::uint64_t stretchValues = DefaultStretchValues;
 };
 
-// The counts of all tips together after `draws` draws, each class alone.
+// The counts of the slip's tips and systems after `draws` draws.
 struct SimSample {
     std::uint64_t draws = 0;
-    TipTally total;
+    std::vector<TipTally> tallies;
 };
 
 struct SimResult {
     std::uint64_t draws = 0;
-    std::vector<TipTally> tallies; // one per tip, each class alone
+    std::vector<TipTally> tallies; // one per tip, then one per system, by state (see SimSlip.h)
     double seconds = 0;
     bool interrupted = false;  // the halt flag ended the run early
-    bool untilReached = false; // the last draw has class `until` for some tip
+    bool untilReached = false; // the last draw has class `until` for some field
     // The counts at about ten draw counts a decade, the last after the last draw.
     std::vector<SimSample> samples;
     std::uint64_t endState = 0; // the generator's state after the last draw
@@ -51,9 +57,6 @@ struct SimResult {
 
 // The processors this process may run on (its affinity), at least 1.
 unsigned usableCores();
-
-// The tips as the engine compares them.
-StreamTip streamTip(const TipNumbers& numbers, std::int32_t superZahl);
 
 // The stream a plan draws, with a record at each of the chart's samples.
 StreamJob streamJobOf(const SimPlan& plan);
@@ -84,5 +87,5 @@ SimResult runSimulation(const SimPlan& plan, std::atomic<bool>& halt,
                         const std::function<void(std::uint64_t)>& progress = {},
                         std::chrono::milliseconds interval = std::chrono::milliseconds(250));
 
-// The counts of all tips together at a record.
+// The counts at a record.
 SimSample sampleOf(const StreamRecord& record);

@@ -20,23 +20,32 @@ void drawTip(std::uint32_t seed, TipNumbers& tip, std::int32_t& superZahl)
 
 } // namespace
 
-SimSetting settingOf(const SimOptions& options, const SimDefaults& defaults, const std::string& engine)
+std::vector<SimSetting> settingsOf(const SimOptions& options, const SimDefaults& defaults, const std::string& engine)
 {
-    SimSetting setting;
-    SimPlan& plan = setting.plan;
+    SimPlan plan;
     plan.seed = options.seed.value_or(defaults.clockSecond);
     plan.draws = options.draws.value_or(UINT64_MAX);
-    plan.rules = options.rules;
     plan.threads = options.threads.value_or(defaults.cores);
     plan.until = options.until;
-    if (options.tips.empty() || !options.superZahl)
+    const bool noField = options.tips.empty() && options.systems.empty();
+    if (noField || !options.superZahl)
         drawTip(defaults.tipSeed, plan.tips[0], plan.superZahl);
-    if (!options.tips.empty())
+    if (!noField)
         plan.tips = options.tips;
+    plan.systems = options.systems;
     if (options.superZahl)
         plan.superZahl = *options.superZahl;
-    setting.stake = options.stake.value_or(defaultStake(plan.rules));
-    setting.prizes = prizeTable(plan.rules, setting.stake, options.prizes);
-    setting.engine = engine;
-    return setting;
+    for (const Rules rules : options.rules)
+        plan.alsoCount = plan.alsoCount | countingFor(rules);
+
+    std::vector<SimSetting> settings;
+    for (const Rules rules : options.rules) {
+        SimSetting& setting = settings.emplace_back();
+        setting.plan = plan;
+        setting.plan.rules = rules;
+        setting.stake = options.stake.value_or(defaultStake(rules));
+        setting.prizes = prizeTable(rules, setting.stake, options.prizes);
+        setting.engine = engine;
+    }
+    return settings;
 }

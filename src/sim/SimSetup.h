@@ -4,10 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What lotto-sim's options leave open, filled in: the seed from the clock,
 // the threads from the processors, a tip and a super number drawn where
-// they are missing, the stake and the prizes of the rules.
+// they are missing, the stake and the prizes of each rule set.
 struct SimDefaults {
     std::uint32_t clockSecond = 0;
     unsigned cores = 1;
@@ -16,4 +17,7 @@ struct SimDefaults {
     std::uint32_t tipSeed = 0;
 };
 
-SimSetting settingOf(const SimOptions& options, const SimDefaults& defaults, const std::string& engine);
+// One setting per rule set, in the order given; their plans differ only in
+// the rules, and each counts what all of them need, so that one run of any
+// of them serves every report.
+std::vector<SimSetting> settingsOf(const SimOptions& options, const SimDefaults& defaults, const std::string& engine);

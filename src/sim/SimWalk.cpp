@@ -33,8 +33,8 @@ std::vector<TipTally> sum(std::vector<TipTally> tallies, const std::vector<TipTa
 std::vector<TipTally> difference(std::vector<TipTally> tallies, const std::vector<TipTally>& minus)
 {
     for (std::size_t i = 0; i < tallies.size(); ++i)
-        for (int k = 0; k < 10; ++k)
-            tallies[i].perClass[k] -= minus[i].perClass[k];
+        for (int s = 0; s < StateSlots; ++s)
+            tallies[i].perState[s] -= minus[i].perState[s];
     return tallies;
 }
 
@@ -42,6 +42,7 @@ StreamRequest StreamJob::request(std::uint64_t most, std::uint64_t maxValues) co
 {
     StreamRequest r{tips.data(), static_cast<int>(tips.size()), rules, most, stopClasses};
     r.maxValues = maxValues;
+    r.alsoCount = alsoCount;
     return r;
 }
 

@@ -31,7 +31,8 @@ struct StreamJob {
     std::uint64_t seedState = 0; // the generator's state before position 0
     std::vector<StreamTip> tips;
     Rules rules = Rules::Classic;
-    std::uint32_t stopClasses = 0;  // ends after the first draw with one of these classes for some tip
+    Counting alsoCount;             // see StreamRequest
+    std::uint32_t stopClasses = 0;  // ends after the first draw with one of these classes for some field
     std::uint64_t begin = 0;        // position of the first draw
     std::uint64_t end = UINT64_MAX; // no draw begins at or after it
     std::uint64_t maxDraws = UINT64_MAX;

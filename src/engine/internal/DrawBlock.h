@@ -45,12 +45,12 @@ private:
     static int laneOfKey(std::uint32_t key) { return static_cast<int>(key >> KeyLaneShift); }
     static std::uint32_t stepOfKey(std::uint32_t key) { return key & KeyStepMask; }
 
-    // A draw of the true sequence with a class other than 0 for some tip, or
-    // one found after a lane's end. The draws are marked in any order.
+    // A draw of the true sequence with a state other than 0 for some tip.
+    // The draws are marked in any order.
     struct Marked {
         std::uint32_t key;
-        std::uint16_t classes; // bit k: class k for some tip
-        std::uint8_t klasse[MaxTips];
+        std::uint16_t classes; // bit k: class k for some tip, or some field of a system
+        std::uint8_t state[MaxTips];
     };
     struct Lane {
         int from = 0; // its true draws have their Zusatzzahl at steps from..to - 1
@@ -105,7 +105,14 @@ private:
     StreamTip tips_[MaxTips];
     int tipCount_ = 0;
     Rules rules_ = Rules::Classic;
+    Counting counting_;
     sweep::Task task_;
+    // Per byte of LaneEvent::hits the state it counts as, or NeedsSuper
+    // where the Superzahl must be told.
+    static constexpr std::uint8_t NeedsSuper = 0xFF;
+    std::uint8_t stateOfHits_[256] = {};
+    std::uint16_t classesOf_[MaxTips][StateSlots] = {}; // per tip and state, as Marked::classes
+    void learnRequest(const StreamRequest& request);
 
     std::uint32_t draws_ = 0;  // true draws in the block
     std::uint32_t cursor_ = 0; // draws already served
