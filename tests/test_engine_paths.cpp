@@ -20,6 +20,7 @@ Q_DECLARE_METATYPE(EnginePath)
 Q_DECLARE_METATYPE(Rules)
 Q_DECLARE_METATYPE(std::vector<int>)
 Q_DECLARE_METATYPE(std::vector<quint64>)
+Q_DECLARE_METATYPE(std::vector<std::vector<int>>)
 
 #define SKIP_UNLESS_AVAILABLE(path)                                                                                    \
     if (!enginePathAvailable(path))                                                                                    \
@@ -41,6 +42,18 @@ std::vector<StreamTip> tipsOf(const std::vector<int>& groups)
         tips.push_back(t);
     }
     return tips;
+}
+
+// A slip of tips and systems, each its numbers, with one super number.
+std::vector<StreamTip> slipOf(const std::vector<std::vector<int>>& entries, int superZahl)
+{
+    std::vector<StreamTip> slip;
+    for (const std::vector<int>& numbers : entries) {
+        StreamTip& t = slip.emplace_back(StreamTip{0, superZahl});
+        for (const int n : numbers)
+            t.numbers |= std::uint64_t(1) << (n - 1);
+    }
+    return slip;
 }
 
 // Twelve tips from a little generator of their own, some sharing numbers.
@@ -187,6 +200,103 @@ private slots:
             const StreamRequest request{t.data(), static_cast<int>(t.size()), rules, calls[c], stopClasses};
             const QByteArray why = sides.call(request);
             QVERIFY2(why.isEmpty(), "call " + QByteArray::number(quint64(c)) + ": " + why);
+        }
+    }
+
+    // Systems are counted like tips, and a request may count what other
+    // rules need besides its own: every path still equals the reference,
+    // state by state, and stops where some field of a system has a stop class.
+    void slipsEqualReference_data()
+    {
+        QTest::addColumn<EnginePath>("path");
+        QTest::addColumn<quint64>("state");
+        QTest::addColumn<std::vector<std::vector<int>>>("slip");
+        QTest::addColumn<Rules>("rules");
+        QTest::addColumn<Rules>("alsoFor");
+        QTest::addColumn<quint32>("stopClasses");
+        QTest::addColumn<std::vector<quint64>>("calls");
+
+        const auto seeded = [](std::uint32_t seed) { return quint64(LottoRandom::stateForSeed(seed)); };
+        using Slip = std::vector<std::vector<int>>;
+        const std::vector<int> tip{1, 3, 8, 17, 22, 49};
+        const std::vector<int> seven{2, 9, 14, 27, 33, 40, 41};
+        const std::vector<int> ten{1, 3, 8, 17, 22, 29, 31, 40, 44, 49};
+        const std::vector<int> thirteen{4, 7, 11, 15, 19, 23, 28, 32, 36, 39, 42, 45, 48};
+        const std::vector<quint64> oneLong{200000};
+        const quint32 worker = 1u << 1 | 1u << 2 | 1u << 3;
+        for (EnginePath path : allPaths) {
+            const auto row = [&](const char* what) -> QTestData& {
+                return QTest::addRow("%s: %s", enginePathName(path), what) << path;
+            };
+            row("Vollsystem 13") << seeded(21) << Slip{thirteen} << Rules::Classic << Rules::Classic << 0u << oneLong;
+            row("a tip and a system of 7, the worker's stops")
+                << seeded(22) << Slip{tip, seven} << Rules::Classic << Rules::Classic << worker
+                << std::vector<quint64>(10, 20000);
+            row("systems of 7, 10 and 13, current rules, stops at class 9")
+                << seeded(23) << Slip{seven, ten, thirteen} << Rules::Current << Rules::Current << (1u << 9)
+                << std::vector<quint64>(100, 1000);
+            row("classic rules counting what the current ones need")
+                << seeded(24) << Slip{tip, ten} << Rules::Classic << Rules::Current << 0u << oneLong;
+            row("current rules counting what the classic ones need")
+                << seeded(25) << Slip{tip, ten} << Rules::Current << Rules::Classic << (1u << 3 | 1u << 5)
+                << std::vector<quint64>(40, 5000);
+            row("twelve systems of 13") << seeded(26) << Slip(12, thirteen) << Rules::Classic << Rules::Classic << 0u
+                                        << oneLong;
+            row("a system's fields of class 8 stop it") << seeded(27) << Slip{ten} << Rules::Classic << Rules::Classic
+                                                        << (1u << 8) << std::vector<quint64>(500, 1000);
+        }
+    }
+
+    void slipsEqualReference()
+    {
+        QFETCH(EnginePath, path);
+        QFETCH(quint64, state);
+        QFETCH(std::vector<std::vector<int>>, slip);
+        QFETCH(Rules, rules);
+        QFETCH(Rules, alsoFor);
+        QFETCH(quint32, stopClasses);
+        QFETCH(std::vector<quint64>, calls);
+        SKIP_UNLESS_AVAILABLE(path);
+
+        const std::vector<StreamTip> t = slipOf(slip, 5);
+        SideBySide sides(path, state);
+        for (std::size_t c = 0; c < calls.size(); ++c) {
+            StreamRequest request{t.data(), static_cast<int>(t.size()), rules, calls[c], stopClasses};
+            request.alsoCount = countingFor(alsoFor);
+            const QByteArray why = sides.call(request);
+            QVERIFY2(why.isEmpty(), "call " + QByteArray::number(quint64(c)) + ": " + why);
+        }
+    }
+
+    // A system wins what its fields, played one by one, win: on real draws,
+    // for every size and both kinds of rules, the classes from the counted
+    // states equal those of each field classified alone.
+    void systemWinsAreItsFieldsWins()
+    {
+        const std::vector<int> numbers{5, 9, 12, 18, 21, 26, 30, 33, 37, 41, 44, 46, 49};
+        for (const Rules rules : {Rules::Classic, Rules::Current}) {
+            for (std::size_t n = 6; n <= numbers.size(); ++n) {
+                const StreamTip system = slipOf({{numbers.begin(), numbers.begin() + std::ptrdiff_t(n)}}, 3)[0];
+                LottoRandom random{LottoRandom::stateForSeed(static_cast<std::uint32_t>(n))};
+                const std::atomic<bool> never{false};
+                TipTally tally;
+                ClassTally fieldByField;
+                for (int d = 0; d < 3000; ++d) {
+                    const StreamResult r = drawStreamStepByStep(random, {&system, 1, rules, 1, 0}, &tally, never);
+                    forEachField(system.numbers, [&](std::uint64_t field) {
+                        ++fieldByField.perClass[classify(rules, {field, system.superZahl}, r.last)];
+                    });
+                }
+                const ClassTally fromStates = classTally(rules, system, tally);
+                for (int k = 0; k < ClassSlots; ++k)
+                    QVERIFY2(fromStates.perClass[k] == fieldByField.perClass[k],
+                             qPrintable(QString("%1 numbers, %2 rules, class %3: %4 instead of %5")
+                                            .arg(n)
+                                            .arg(rules == Rules::Classic ? "classic" : "current")
+                                            .arg(k)
+                                            .arg(fromStates.perClass[k])
+                                            .arg(fieldByField.perClass[k])));
+            }
         }
     }
 

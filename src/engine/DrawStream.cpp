@@ -56,6 +56,15 @@ StreamResult drawStreamStepByStep(LottoRandom& random, const StreamRequest& requ
     StreamResult result;
     LottoEngine engine;
     const Counting counting = countingOf(request);
+    StreamDraw& d = result.last;
+    // Every field of a system one by one, as a player would check them.
+    const auto classesOf = [&](const StreamTip& tip) {
+        std::uint16_t classes = 0;
+        forEachField(tip.numbers, [&](std::uint64_t field) {
+            classes |= static_cast<std::uint16_t>(1u << classify(request.rules, {field, tip.superZahl}, d));
+        });
+        return classes;
+    };
     while (result.draws < request.maxDraws && result.values < request.maxValues) {
         if (halt.load(std::memory_order_relaxed)) {
             result.halted = true;
@@ -66,7 +75,6 @@ StreamResult drawStreamStepByStep(LottoRandom& random, const StreamRequest& requ
         for (; counter.state != random.state; counter.next())
             ++result.values;
         ++result.draws;
-        StreamDraw& d = result.last;
         d.numbers = 0;
         for (int n = 1; n <= 49; ++n)
             d.numbers |= std::uint64_t(engine.Gezogen[n] != 0) << (n - 1);
@@ -74,23 +82,16 @@ StreamResult drawStreamStepByStep(LottoRandom& random, const StreamRequest& requ
         d.superZahl = engine.SuperZahl;
         bool stop = false;
         for (int i = 0; i < request.tipCount; ++i) {
-            const StreamTip& tip = request.tips[i];
-            const int state = stateOf(counting, tip, d);
-            ++tallies[i].perState[state];
-            // Every field of a system one by one, as a player would check them.
-            std::uint16_t classes = 0;
-            forEachField(tip.numbers, [&](std::uint64_t field) {
-                classes |= static_cast<std::uint16_t>(1u << classify(request.rules, {field, tip.superZahl}, d));
-            });
-            stop = stop || (request.stopClasses & classes) != 0;
-            if (i == 0)
-                d.klasse = bestClass(classes);
+            ++tallies[i].perState[stateOf(counting, request.tips[i], d)];
+            stop = stop || (request.stopClasses != 0 && (request.stopClasses & classesOf(request.tips[i])) != 0);
         }
         if (stop) {
             result.stoppedOnClass = true;
             break;
         }
     }
+    if (result.draws > 0)
+        d.klasse = bestClass(classesOf(request.tips[0]));
     return result;
 }
 
