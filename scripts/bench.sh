@@ -200,6 +200,42 @@ goal_chart_cost() {
     "$(at_least "$(raw_ratio "$with" "$without")" 0.98)" "($(millions "$with") vs $(millions "$without") draws/s, one thread)"
 }
 
+# A slip against one tip under the classic rules, one thread, the rate
+# lotto-sim reports, best of three each, taking turns: the stream counts a
+# system's draws once, as a tip's, and one count serves every rule set.
+slip_rate() { # ARGS...: draws per second
+  build/src/lotto-sim --seed 3 --draws 200000000 --threads 1 --super 5 --json "$@" | json_field draws_per_second | head -1
+}
+one_tip=(--tip 1,3,8,17,22,49)
+slip_vs_tip() { # NAME TARGET ARGS...
+  local name=$1 target=$2 slip=0 tip=0
+  shift 2
+  for _ in 1 2 3; do
+    slip=$(best "$slip" "$(slip_rate "$@")")
+    tip=$(best "$tip" "$(slip_rate "${one_tip[@]}")")
+  done
+  report "$name" "$(ratio "$slip" "$tip")" ">= $target" "$(at_least "$(raw_ratio "$slip" "$tip")" "$target")" \
+    "($(millions "$slip") vs $(millions "$tip") draws/s, one thread)"
+}
+goal_system_rate() { slip_vs_tip "slip: Vollsystem 13 vs one tip" 0.5 --system 1,3,8,17,22,29,31,40,44,49,2,5,7; }
+goal_twelve_tips() {
+  local tips=() i
+  for ((i = 0; i < 12; i++)); do
+    tips+=(--tip "$((4 * i + 1)),$((4 * i + 2)),$((4 * i + 3)),$((4 * i + 4)),$(((4 * i + 4) % 49 + 1)),$(((4 * i + 5) % 49 + 1))")
+  done
+  slip_vs_tip "slip: twelve tips vs one tip" 0.5 "${tips[@]}"
+}
+goal_rule_sets() {
+  slip_vs_tip "slip: classic,2013,current vs classic alone" 0.9 "${one_tip[@]}" --rules classic,2013,current
+  local all=0 current=0
+  for _ in 1 2 3; do
+    all=$(best "$all" "$(slip_rate "${one_tip[@]}" --rules classic,2013,current)")
+    current=$(best "$current" "$(slip_rate "${one_tip[@]}" --rules current)")
+  done
+  info "slip: classic,2013,current vs current alone" "$(ratio "$all" "$current")" \
+    "($(millions "$all") vs $(millions "$current") draws/s; the current rules count what all three need)"
+}
+
 # The window program's figures, measured once for the goals that read them.
 window_figures=""
 need_window_figures() { [[ -n $window_figures ]] || window_figures=$(on_x build/bench/window_goals 3); }
@@ -264,6 +300,9 @@ goals=(
   goal_threads
   goal_until_threads
   goal_chart_cost
+  goal_system_rate
+  goal_twelve_tips
+  goal_rule_sets
   goal_window_rate
   goal_nothing_spins_stopped
   goal_stop_latency

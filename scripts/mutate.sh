@@ -45,13 +45,17 @@ fault avx2-looks-back-ten src/engine/LaneSweepAvx2.cpp \
 fault avx2-number-without-its-raise src/engine/internal/LaneSweep.h \
   'constexpr std::uint64_t FortyNineRaised = 49 * (std::uint64_t(1) << 26) + 64;' \
   'constexpr std::uint64_t FortyNineRaised = 49 * (std::uint64_t(1) << 26);'
-fault block-current-rules-miss-class-9 src/engine/DrawBlock.cpp \
-  'request.rules == Rules::Classic ? 3 : 2;' 'request.rules == Rules::Classic ? 3 : 3;'
+fault counting-current-rules-miss-class-9 src/engine/LottoGame.h \
+  'Counting{3, 6} : Counting{2, 2};' 'Counting{3, 6} : Counting{3, 2};'
+fault system-zusatz-miscounted src/engine/LottoGame.h \
+  '+= right * binomial(wrong, 5 - j);' '+= right * binomial(wrong + 1, 5 - j);'
+fault block-system-stops-as-a-tip src/engine/DrawBlock.cpp \
+  'classesOfState(rules_, numbersPlayed(tips_[i]), state)' 'classesOfState(rules_, 6, state)'
 fault block-lanes-that-never-meet-trusted src/engine/DrawBlock.cpp \
   'if ((waiting >> j & 1u) && !walkOn(j))' 'if (false)'
 fault block-second-mark-of-a-step-always-kept src/engine/DrawBlock.cpp \
-  'markClassic(std::countr_zero(lanes | std::uint64_t(1) << 63), t, lanes != 0);' \
-  'markClassic(std::countr_zero(lanes | std::uint64_t(1) << 63), t, true);'
+  'markOne(std::countr_zero(lanes | std::uint64_t(1) << 63), t, lanes != 0);' \
+  'markOne(std::countr_zero(lanes | std::uint64_t(1) << 63), t, true);'
 fault repair-forgets-the-zusatzzahl src/engine/LaneSweep.cpp \
   '        rows.zusatz[t] |= laneBit;' ''
 # The scalar lane sweep: a look-back longer than the vector kernels' (still
@@ -156,7 +160,11 @@ fault sim-parts-keep-no-tail src/sim/SimPart.cpp \
 fault sim-merge-takes-a-part-twice src/sim/SimPart.cpp \
   'if (byIndex.count(part.index))' 'if (false)'
 fault sim-tip-may-repeat src/sim/SimOptions.cpp \
-  'if (tip[i] == static_cast<std::int32_t>(n))' 'if (false)'
+  'if (std::find(numbers.begin(), numbers.end(), static_cast<std::int32_t>(n)) != numbers.end())' 'if (false)'
+fault sim-rule-sets-counted-for-the-first src/sim/SimSetup.cpp \
+  'plan.alsoCount = plan.alsoCount | countingFor(rules);' 'plan.alsoCount = countingFor(options.rules.front());'
+fault sim-system-of-fields-of-five src/sim/SimSlip.cpp \
+  'return binomial(static_cast<int>(system.size()), 6);' 'return binomial(static_cast<int>(system.size()), 5);'
 fault sim-super-up-to-10 src/sim/SimOptions.cpp \
   '{"--super", "Z", 0, 9,' '{"--super", "Z", 0, 10,'
 fault sim-2013-class-1-at-15-percent src/sim/SimMoney.cpp \

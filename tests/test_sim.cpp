@@ -209,6 +209,31 @@ private slots:
         for (int i = 1; i <= 13; ++i)
             thirteen << "--tip" << QString("%1,2,3,4,5,6").arg(i + 6);
         QTest::newRow("13 tips") << thirteen << "--tip: at most 12, the fields of a play slip";
+        QTest::newRow("system of six") << QStringList{"--draws", "1", "--system", "1,2,3,4,5,6"}
+                                       << "--system: 7 to 13 numbers needed, 6 given";
+        QTest::newRow("system of fourteen")
+            << QStringList{"--draws", "1", "--system", "1,2,3,4,5,6,7,8,9,10,11,12,13,14"}
+            << "--system: more than 13 numbers";
+        QTest::newRow("system repeats") << QStringList{"--draws", "1", "--system", "8,2,3,4,5,6,8"}
+                                        << "--system: 8 appears twice";
+        QTest::newRow("system number 50") << QStringList{"--draws", "1", "--system", "1,2,3,4,5,6,50"}
+                                          << "--system: \"50\" is not a whole number from 1 to 49";
+        QStringList slip13{"--draws", "1"};
+        for (int i = 1; i <= 6; ++i)
+            slip13 << "--tip" << QString("%1,2,3,4,5,6").arg(i + 6) << "--system"
+                   << "1,2,3,4,5,6,7";
+        slip13 << "--system"
+               << "1,2,3,4,5,6,7,8";
+        QTest::newRow("13 tips and systems") << slip13 << "--tip and --system: at most 12 together";
+        QTest::newRow("rules twice") << QStringList{"--draws", "1", "--rules", "current,2013,current"}
+                                     << "--rules: current appears twice";
+        QTest::newRow("rules list ends in a comma")
+            << QStringList{"--draws", "1", "--rules", "classic,"} << "--rules: \"\" is not a rule set";
+        QTest::newRow("until with several rule sets") << QStringList{"--until", "3", "--rules", "classic,current"}
+                                                      << "--until does not go with several rule sets";
+        QTest::newRow("plot with several rule sets")
+            << QStringList{"--draws", "1", "--rules", "classic,current", "--plot", "odds.svg"}
+            << "--plot does not go with several rule sets";
         QTest::newRow("super 10") << (QStringList{"--draws", "1", "--super", "10"} + tip)
                                   << "--super: \"10\" is not a whole number from 0 to 9";
         QTest::newRow("super twice") << QStringList{"--draws", "1", "--super", "1", "--super", "2"}
@@ -585,6 +610,78 @@ private slots:
         QCOMPARE(json["interrupted"].toBool(), false);
         QCOMPARE(json["engine"].toString(), QString(enginePathName(bestEnginePath())));
         QCOMPARE(json["years"].toDouble(), 958.25);
+    }
+
+    // A system plays each of its fields: a system of seven numbers wins,
+    // costs and stops exactly as its seven fields given as tips, under every
+    // rule set; its own line says the same.
+    void systemPlaysEachOfItsFields_data()
+    {
+        QTest::addColumn<QString>("rules");
+        QTest::addColumn<QStringList>("extra");
+        QTest::newRow("classic") << "classic" << QStringList{"--draws", "400000"};
+        QTest::newRow("current") << "current" << QStringList{"--draws", "400000"};
+        QTest::newRow("2013") << "2013" << QStringList{"--draws", "400000"};
+        QTest::newRow("classic, until class 3") << "classic" << QStringList{"--until", "3"};
+        QTest::newRow("current, until class 5 on 2 threads")
+            << "current" << QStringList{"--until", "5", "--threads", "2"};
+    }
+
+    void systemPlaysEachOfItsFields()
+    {
+        QFETCH(QString, rules);
+        QFETCH(QStringList, extra);
+        const QStringList system7{"2", "9", "14", "27", "33", "40", "41"};
+        QStringList fields;
+        for (int left = 0; left < 7; ++left) {
+            QStringList field = system7;
+            field.removeAt(left);
+            fields << "--tip" << field.join(',');
+        }
+        const QStringList common = QStringList{"--seed", "77", "--super", "4", "--rules", rules, "--json"} + extra;
+        const QJsonObject system = jsonOf(runLottoSim(common + QStringList{"--system", system7.join(',')}));
+        const QJsonObject tips = jsonOf(runLottoSim(common + fields));
+        for (const char* key : {"draws", "treffer", "spent_eur", "won_eur", "until_reached"})
+            QVERIFY2(system[key] == tips[key], key);
+        const QJsonObject line = system["systems"].toArray().at(0).toObject();
+        QCOMPARE(line["fields"].toInt(), 7);
+        QCOMPARE(line["won_eur"], tips["won_eur"]);
+        const std::vector<quint64> wins = numbers(line["wins"]);
+        QCOMPARE(wins.at(0), quint64(0));
+        // Each class alone: under the classic rules the counters 2, 4, 6 and
+        // 8 also hold the class below.
+        const std::vector<quint64> treffer = numbers(tips["treffer"]);
+        for (std::size_t k = 1; k < wins.size(); ++k)
+            QCOMPARE(wins[k] + (rules == "classic" && k % 2 == 0 ? wins[k - 1] : 0), treffer[k]);
+        QVERIFY(system["tips"].toArray().isEmpty());
+    }
+
+    // Several rule sets: one run, each report what the run under that rule
+    // set alone prints, but for the time it took.
+    void severalRuleSetsAreTheSingleRuns()
+    {
+        const QStringList slip{"--seed", "9",     "--draws",        "300000",   "--super",
+                               "5",      "--tip", "1,3,8,17,22,49", "--system", "1,3,8,17,22,29,31,40,44,49"};
+        const QStringList sets{"classic", "current", "2013"};
+        const Ran all = runLottoSim(slip + QStringList{"--rules", sets.join(','), "--json"});
+        QCOMPARE(all.exitCode, 0);
+        const QJsonArray reports = QJsonDocument::fromJson(all.out).array();
+        QCOMPARE(reports.size(), sets.size());
+        for (qsizetype i = 0; i < sets.size(); ++i) {
+            QJsonObject together = reports[i].toObject();
+            QJsonObject alone = jsonOf(runLottoSim(slip + QStringList{"--rules", sets[i], "--json"}));
+            for (QJsonObject* o : {&together, &alone})
+                for (const char* timing : {"seconds", "draws_per_second"})
+                    o->remove(timing);
+            QVERIFY2(together == alone, qPrintable(sets[i] + ": " + QJsonDocument(together).toJson() + " instead of "
+                                                   + QJsonDocument(alone).toJson()));
+        }
+        const Ran text = runLottoSim(slip + QStringList{"--rules", sets.join(',')});
+        const QString out = QString::fromUtf8(text.out);
+        const qsizetype current = out.indexOf("Rules    current"), classic = out.indexOf("Rules    classic"),
+                        of2013 = out.indexOf("Rules    2013");
+        QVERIFY2(classic >= 0 && classic < current && current < of2013, qPrintable(out));
+        QVERIFY(out.contains("system 1 1 3 8 17 22 29 31 40 44 49"));
     }
 
     // Ctrl-C: the report of the draws made so far, marked, and exit code 130.

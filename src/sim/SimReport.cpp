@@ -145,9 +145,16 @@ std::string classesTable(const SimSetting& s, const std::uint64_t (&perClass)[10
     std::size_t nameWidth = width(tr("Class"));
     for (int k = 1; k <= highestClass(rules); ++k)
         nameWidth = std::max(nameWidth, width(std::to_string(k) + " " + tr(className(rules, k))));
+    // A system's fields win many times a tip's: the columns take the widest.
+    std::size_t winsWidth = 12, wonWidth = 18;
+    for (int k = 1; k <= highestClass(rules); ++k) {
+        winsWidth = std::max(winsWidth, width(groupedNumber(perClass[k])) + 2);
+        wonWidth = std::max(wonWidth, width(euros(Wide(perClass[k]) * s.prizes[std::size_t(k)].cents)) + 2);
+    }
     const auto row = [&](const std::string& name, const std::string& odds, const std::string& prize,
                          const std::string& wins, const std::string& won) {
-        return left(name, nameWidth + 2) + left(odds, 19) + right(prize, 18) + right(wins, 12) + right(won, 18) + "\n";
+        return left(name, nameWidth + 2) + left(odds, 19) + right(prize, 18) + right(wins, winsWidth)
+               + right(won, wonWidth) + "\n";
     };
     std::string out = row(tr("Class"), tr("exact odds"), tr("prize each"), tr("wins"), tr("won"));
     std::string unknown;
