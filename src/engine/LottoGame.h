@@ -111,6 +111,8 @@ constexpr std::array<std::uint64_t, ClassSlots> fieldsByClass(Rules rules, int n
     const bool zusatz = (state & ZusatzState) != 0;
     const bool superZahl = (state & SuperState) != 0;
     std::array<std::uint64_t, ClassSlots> fields{};
+    if (r > 6) // no draw has this state
+        return fields;
     for (int j = 0; j <= r; ++j) {
         const std::uint64_t right = binomial(r, j);
         const int wrong = numbers - r - (zusatz ? 1 : 0); // neither drawn nor the Zusatzzahl
@@ -125,6 +127,8 @@ constexpr std::array<std::uint64_t, ClassSlots> fieldsByClass(Rules rules, int n
 // draw of `state`.
 constexpr std::uint16_t classesOfState(Rules rules, int numbers, int state)
 {
+    if (rightOf(state) > 6) // no draw has this state
+        return 0;
     if (numbers <= 6)
         return static_cast<std::uint16_t>(
             1u << klasseOf(rules, rightOf(state), (state & ZusatzState) != 0, (state & SuperState) != 0));
