@@ -195,15 +195,16 @@ bool DrawBlock::walkOn(int lane)
         const std::uint64_t position = std::uint64_t(lane) * Segment + step;
         const SingleDraw d = drawFrom(state);
         state = d.after;
-        Marked m{keyAt(before, Steps + l.extra), 0, {}};
-        int states = 0;
+        Marked m{keyAt(before, Steps + l.extra), 0, 0, {}};
         for (int i = 0; i < tipCount_; ++i) {
             const int state = stateOf(counting_, tips_[i], d.draw);
+            if (state == 0)
+                continue;
             m.state[i] = static_cast<std::uint8_t>(state);
             m.classes = static_cast<std::uint16_t>(m.classes | classesOf_[i][state]);
-            states |= state;
+            m.tips = static_cast<std::uint16_t>(m.tips | 1u << i);
         }
-        if (states != 0) {
+        if (m.tips != 0) {
             if (markedCount_ == marked_.size())
                 roomForMarked(2 * marked_.size() + 64);
             marked_[markedCount_++] = m;
@@ -279,18 +280,21 @@ void DrawBlock::learnRequest(const StreamRequest& request)
             classesOf_[i][state] = classesOfState(rules_, numbersPlayed(tips_[i]), state);
 }
 
-void DrawBlock::mark(int lane, int step, const std::uint8_t* hits, int stride)
+void DrawBlock::mark(int lane, int step, const LaneEvent& event)
 {
     // Written in place (a copy would wait for its parts to be stored) and
-    // kept when it counts.
+    // kept when it counts. Only the tips with enough right numbers are
+    // looked at: with twelve tips mostly one.
     const Lane& l = lane_[lane];
     Marked& m = marked_[markedCount_];
     m.key = keyAt(lane, static_cast<std::uint32_t>(step));
+    const unsigned tips =
+        atLeast(event.right[0], event.right[1], event.right[2], counting_.fewestRight) & ((1u << tipCount_) - 1);
     unsigned classes = 0;
-    int states = 0;
     int superZahl = -1; // told when some tip needs it
-    for (int i = 0; i < tipCount_; ++i) {
-        const std::uint8_t h = hits[i * stride];
+    for (unsigned t = tips; t != 0; t &= t - 1) {
+        const int i = std::countr_zero(t);
+        const std::uint8_t h = hitsOf(event, i);
         int state = stateOfHits_[h];
         if (state == NeedsSuper) [[unlikely]] {
             // The Superzahl is the value of the state the draw leaves.
@@ -301,10 +305,10 @@ void DrawBlock::mark(int lane, int step, const std::uint8_t* hits, int stride)
         }
         m.state[i] = static_cast<std::uint8_t>(state);
         classes |= classesOf_[i][state];
-        states |= state;
     }
     m.classes = static_cast<std::uint16_t>(classes);
-    markedCount_ += step >= l.from && step < l.to && states != 0;
+    m.tips = static_cast<std::uint16_t>(tips);
+    markedCount_ += step >= l.from && step < l.to && tips != 0;
 }
 
 void DrawBlock::markEvents()
@@ -316,7 +320,7 @@ void DrawBlock::markEvents()
     // Repairs always list their events.
     for (std::uint32_t e = 0; e < rows_->eventCount; ++e) {
         const LaneEvent& event = rows_->events[e];
-        mark(event.lane, event.step, event.hits, 1);
+        mark(event.lane, event.step, event);
     }
     if (tipCount_ != 1)
         return;
@@ -334,8 +338,10 @@ void DrawBlock::markEvents()
         const std::uint8_t state = stateOfHits_[hits];
         if (state == NeedsSuper) [[unlikely]] {
             if (real) {
+                LaneEvent event{};
+                setHits(event, 0, hits);
                 markedCount_ = count;
-                mark(j, t, &hits, 0);
+                mark(j, t, event);
                 count = markedCount_;
             }
             return;
@@ -344,6 +350,7 @@ void DrawBlock::markEvents()
         m.key = keyAt(j, static_cast<std::uint32_t>(t));
         m.state[0] = state;
         m.classes = classesOf_[0][state];
+        m.tips = 1;
         count += real && t >= lane_[j].from && t < lane_[j].to;
     };
     // The row of a step with events is fetched 32 such steps ahead, about
@@ -395,6 +402,46 @@ std::span<const DrawBlock::Marked> DrawBlock::markedIn(std::uint32_t from, std::
     const std::uint32_t first = laneBegin_[laneOfKey(from)];
     const std::uint32_t end = laneBegin_[std::min(laneOfKey(to) + 1, MaxLanes)];
     return {byLane_.data() + first, end - first};
+}
+
+void DrawBlock::countOneTip(std::span<const Marked> marked, std::uint32_t from, std::uint32_t to, std::uint32_t take,
+                            TipTally& tally)
+{
+    // Four sets of counters, so that counting one state does not wait for
+    // its last count to be stored.
+    std::uint32_t counts[4][StateSlots] = {};
+    for (std::size_t e = 0; e < marked.size(); ++e) {
+        const Marked& m = marked[e];
+        counts[e % 4][m.state[0]] += m.key >= from && m.key < to;
+    }
+    std::uint64_t counted = 0;
+    for (int state = 1; state < StateSlots; ++state) {
+        const std::uint64_t n = counts[0][state] + counts[1][state] + counts[2][state] + counts[3][state];
+        tally.perState[state] += n;
+        counted += n;
+    }
+    tally.perState[0] += take - counted;
+}
+
+void DrawBlock::countTips(std::span<const Marked> marked, std::uint32_t from, std::uint32_t to, std::uint32_t take,
+                          TipTally* tallies)
+{
+    // Each marked draw's few tips with a state, not every tip of every draw.
+    std::uint32_t counts[MaxTips][StateSlots] = {};
+    for (const Marked& m : marked)
+        if (m.key >= from && m.key < to)
+            for (unsigned t = m.tips; t != 0; t &= t - 1) {
+                const int i = std::countr_zero(t);
+                ++counts[i][m.state[i]];
+            }
+    for (int i = 0; i < tipCount_; ++i) {
+        std::uint64_t counted = 0;
+        for (int state = 1; state < StateSlots; ++state) {
+            tallies[i].perState[state] += counts[i][state];
+            counted += counts[i][state];
+        }
+        tallies[i].perState[0] += take - counted;
+    }
 }
 
 std::uint32_t DrawBlock::drawsBefore(std::uint64_t limit, std::uint32_t take) const
@@ -508,22 +555,10 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
                 take = indexOf(first) - cursor_ + 1;
             }
         }
-        for (int i = 0; i < tipCount_; ++i) {
-            // Four sets of counters, so that counting one class does not
-            // wait for its last count to be stored.
-            std::uint32_t counts[4][StateSlots] = {};
-            for (std::size_t e = 0; e < marked.size(); ++e) {
-                const Marked& m = marked[e];
-                counts[e % 4][m.state[i]] += m.key >= from && m.key < to;
-            }
-            std::uint64_t counted = 0;
-            for (int state = 1; state < StateSlots; ++state) {
-                const std::uint64_t n = counts[0][state] + counts[1][state] + counts[2][state] + counts[3][state];
-                tallies[i].perState[state] += n;
-                counted += n;
-            }
-            tallies[i].perState[0] += take - counted;
-        }
+        if (tipCount_ == 1)
+            countOneTip(marked, from, to, take, tallies[0]);
+        else
+            countTips(marked, from, to, take, tallies);
         cursor_ += take;
         result.draws += take;
         lastInBlock = true;

@@ -140,6 +140,77 @@ template <int TipSlots>
     return true;
 }
 
+// With more tips than one, the right numbers are counted in bit planes:
+// plane[s][b], lane j, bit i holds bit b of the count of tip 8 s + i. A
+// value adds its byte of tip bits (a table lookup of its code) to all
+// counters at once by a ripple add, where a compare and an add per tip would
+// take some five operations a tip.
+constexpr int PlaneSets = (MaxTips + 7) / 8;
+using Planes = __m512i[PlaneSets][3];
+
+// Bit i of each lane: the three planes of a set, read as a number, are
+// `least` or more.
+LOTTO_AVX512_INLINE inline __m512i atLeast(const __m512i (&p)[3], int least)
+{
+    switch (least) {
+    case 0: return _mm512_set1_epi8(-1);
+    case 1: return _mm512_ternarylogic_epi64(p[2], p[1], p[0], 0xFE);
+    case 2: return _mm512_or_si512(p[2], p[1]);
+    case 3: return _mm512_ternarylogic_epi64(p[2], p[1], p[0], 0xF8);
+    case 4: return p[2];
+    case 5: return _mm512_ternarylogic_epi64(p[2], p[1], p[0], 0xE0);
+    case 6: return _mm512_and_si512(p[2], p[1]);
+    case 7: return _mm512_ternarylogic_epi64(p[2], p[1], p[0], 0x80);
+    }
+    return _mm512_setzero_si512();
+}
+
+// The repairs take a byte per tip and lane.
+LOTTO_AVX512_INLINE inline void planesToHits(const Planes& plane, __m512i (&hits)[MaxTips])
+{
+    for (int i = 0; i < MaxTips; ++i) {
+        const __m512i bit = _mm512_set1_epi8(static_cast<char>(1 << i % 8));
+        hits[i] = _mm512_setzero_si512();
+        for (int b = 0; b < 3; ++b)
+            hits[i] = _mm512_mask_add_epi8(hits[i], _mm512_test_epi8_mask(plane[i / 8][b], bit), hits[i],
+                                           _mm512_set1_epi8(static_cast<char>(1 << b)));
+    }
+}
+
+LOTTO_AVX512_INLINE inline void hitsToPlanes(const __m512i (&hits)[MaxTips], Planes& plane)
+{
+    for (int s = 0; s < PlaneSets; ++s)
+        for (int b = 0; b < 3; ++b)
+            plane[s][b] = _mm512_setzero_si512();
+    for (int i = 0; i < MaxTips; ++i)
+        for (int b = 0; b < 3; ++b)
+            plane[i / 8][b] = _mm512_mask_add_epi8(
+                plane[i / 8][b], _mm512_test_epi8_mask(hits[i], _mm512_set1_epi8(static_cast<char>(1 << b))),
+                plane[i / 8][b], _mm512_set1_epi8(static_cast<char>(1 << i % 8)));
+}
+
+// Lists an event for every lane in `lanes` from the planes and the tip bits
+// of the Zusatzzahl, stored as rows: per lane, its bytes of the planes and
+// tip bits of set 0, then of set 1. False when the events overflow.
+constexpr int EventRows = 4 * PlaneSets;
+static_assert(PlaneSets == 2, "a LaneEvent's planes are two bytes, one per set");
+inline bool listEvents(Rows& rows, int step, std::uint64_t lanes, const std::uint8_t (&row)[EventRows][Lanes])
+{
+    for (; lanes != 0; lanes &= lanes - 1) {
+        if (rows.eventCount == rows.eventCapacity)
+            return false;
+        const int j = std::countr_zero(lanes);
+        LaneEvent& e = rows.events[rows.eventCount++];
+        e.step = static_cast<std::uint16_t>(step);
+        e.lane = static_cast<std::uint8_t>(j);
+        e.unused = 0;
+        for (int b = 0; b < 3; ++b)
+            e.right[b] = static_cast<std::uint16_t>(row[b][j] | row[4 + b][j] << 8);
+        e.zusatzOnTip = static_cast<std::uint16_t>(row[3][j] | row[7][j] << 8);
+    }
+    return true;
+}
+
 template <bool OneTip>
 LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
 {
@@ -185,24 +256,29 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
     const __m512i tagStep = _mm512_set1_epi8(static_cast<char>(TagStep));
     const __m512i flag = _mm512_set1_epi8(static_cast<char>(ZusatzOnTip));
     // With one tip, 8 per right number.
-    const __m512i belowThreshold =
-        _mm512_set1_epi8(static_cast<char>(OneTip ? 8 * task.threshold - 1 : task.threshold - 1));
+    const __m512i belowThreshold = _mm512_set1_epi8(static_cast<char>(8 * task.threshold - 1));
     const __m512i multiplier = _mm512_set1_epi64(static_cast<long long>(LottoRandom::Multiplier));
     const __m512i valueShift = _mm512_set1_epi64(std::int64_t(1) << 31);
     const __m512i reciprocal = _mm512_set1_epi64(static_cast<long long>(Reciprocal49));
 
-    constexpr int TipSlots = OneTip ? 1 : MaxTips;
     const int tips = OneTip ? 1 : task.tipCount;
     std::uint64_t tipCodes[MaxTips];
-    alignas(64) std::uint64_t tipSet[TipSlots][8];
-    __m512i hits[TipSlots];
-    for (int i = 0; i < MaxTips; ++i)
-        tipCodes[i] = codesOf(task.tipNumbers[i], codeOf);
-    for (int i = 0; i < TipSlots; ++i) {
-        for (std::uint64_t& q : tipSet[i])
-            q = i < tips ? tipCodes[i] : 0;
-        hits[i] = _mm512_setzero_si512();
+    alignas(64) std::uint64_t tipSet[8];
+    alignas(64) std::uint8_t member[PlaneSets][64] = {}; // per code, bit i: on tip 8 s + i
+    for (int i = 0; i < MaxTips; ++i) {
+        tipCodes[i] = i < tips ? codesOf(task.tipNumbers[i], codeOf) : 0;
+        for (int code = 0; code < 64; ++code)
+            member[i / 8][code] = static_cast<std::uint8_t>(member[i / 8][code] | (tipCodes[i] >> code & 1u) << i % 8);
     }
+    for (std::uint64_t& q : tipSet)
+        q = tipCodes[0];
+    __m512i oneTipHits[1] = {_mm512_setzero_si512()}; // unused: one tip's right numbers ride in `remaining`
+    Planes plane;
+    for (auto& set : plane)
+        for (__m512i& p : set)
+            p = _mm512_setzero_si512();
+    const bool secondSet = tips > 8;
+    const int threshold = task.threshold;
     Lanes512 lanes{_mm512_setzero_si512(), six, _mm512_setzero_si512()};
     __m512i groupCount = _mm512_setzero_si512();
     int eventSteps = 0;
@@ -270,7 +346,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                 // event, at random: a row costs less than a guessed branch.
                 // The right numbers count in eights in `remaining`, which a
                 // Zusatzzahl leaves at 8 times them.
-                const __mmask64 onTip = _mm512_bitshuffle_epi64_mask(constant(tipSet[0]), codes);
+                const __mmask64 onTip = _mm512_bitshuffle_epi64_mask(constant(tipSet), codes);
                 lanes.remaining =
                     _mm512_mask_add_epi8(lanes.remaining, _kand_mask64(number, onTip), lanes.remaining, eight);
                 const std::uint64_t events =
@@ -284,25 +360,37 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                                    _mm512_mask_add_epi8(lanes.remaining, onTip, lanes.remaining, flag));
                 lanes.remaining = _mm512_mask_mov_epi8(lanes.remaining, zusatz, six);
             } else {
-                __mmask64 onTip[TipSlots];
+                // The ripple add of each set's tip bits, for the lanes whose
+                // value is one of the draw's numbers.
+                __m512i onTip[PlaneSets];
                 __mmask64 events = 0;
-                for (int i = 0; i < tips; ++i) {
-                    onTip[i] = _mm512_bitshuffle_epi64_mask(constant(tipSet[i]), codes);
-                    hits[i] = _mm512_mask_add_epi8(hits[i], _kand_mask64(number, onTip[i]), hits[i], one);
-                    events = _kor_mask64(events, _mm512_mask_cmpgt_epu8_mask(zusatz, hits[i], belowThreshold));
+                for (int s = 0; s < PlaneSets; ++s) {
+                    if (s > 0 && !secondSet) {
+                        onTip[s] = _mm512_setzero_si512();
+                        continue;
+                    }
+                    onTip[s] = _mm512_permutexvar_epi8(codes, constant(member[s]));
+                    const __m512i add = _mm512_maskz_mov_epi8(number, onTip[s]);
+                    const __m512i carry = _mm512_and_si512(plane[s][0], add);
+                    plane[s][2] = _mm512_ternarylogic_epi64(plane[s][2], plane[s][1], carry, 0xF8); // a | b & c
+                    plane[s][1] = _mm512_xor_si512(plane[s][1], carry);
+                    plane[s][0] = _mm512_xor_si512(plane[s][0], add);
+                    const __m512i enough = atLeast(plane[s], threshold);
+                    events = _kor_mask64(events, _mm512_mask_test_epi8_mask(zusatz, enough, enough));
                 }
                 if (events) {
-                    alignas(64) std::uint8_t laneHits[TipSlots][Lanes];
-                    std::uint64_t zusatzOnTip[TipSlots];
-                    for (int i = 0; i < tips; ++i) {
-                        _mm512_store_si512(laneHits[i], hits[i]);
-                        zusatzOnTip[i] = _cvtmask64_u64(_kand_mask64(zusatz, onTip[i]));
+                    alignas(64) std::uint8_t row[EventRows][Lanes];
+                    for (int s = 0; s < PlaneSets; ++s) {
+                        for (int b = 0; b < 3; ++b)
+                            _mm512_store_si512(row[4 * s + b], plane[s][b]);
+                        _mm512_store_si512(row[4 * s + 3], onTip[s]);
                     }
-                    if (!recordEvents(rows, t, _cvtmask64_u64(events), tips, &laneHits[0][0], Lanes, zusatzOnTip))
+                    if (!listEvents(rows, t, _cvtmask64_u64(events), row))
                         return Status::Overflow;
                 }
-                for (int i = 0; i < tips; ++i)
-                    hits[i] = _mm512_mask_mov_epi8(hits[i], zusatz, _mm512_setzero_si512());
+                for (auto& set : plane)
+                    for (__m512i& p : set)
+                        p = _mm512_maskz_mov_epi8(_knot_mask64(zusatz), p);
                 lanes.remaining = _mm512_mask_mov_epi8(lanes.remaining, zusatz, six);
             }
         }
@@ -322,8 +410,19 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
         // block's end.
         const __mmask64 stalled = _kand_mask64(_mm512_cmpge_epu8_mask(lanes.offset, constant(k->stalled)),
                                                _mm512_cmpneq_epi8_mask(lanes.offset, superNext));
-        if (stalled && !repair(task, tipCodes, rows, h, c + 16, _cvtmask64_u64(stalled), lanes, hits))
-            return Status::Overflow;
+        if (stalled) {
+            bool repaired;
+            if (OneTip) {
+                repaired = repair(task, tipCodes, rows, h, c + 16, _cvtmask64_u64(stalled), lanes, oneTipHits);
+            } else {
+                __m512i hits[MaxTips];
+                planesToHits(plane, hits);
+                repaired = repair(task, tipCodes, rows, h, c + 16, _cvtmask64_u64(stalled), lanes, hits);
+                hitsToPlanes(hits, plane);
+            }
+            if (!repaired)
+                return Status::Overflow;
+        }
     }
     rows.eventStepCount = eventSteps;
     rows.rowEventCount = rowEvents;

@@ -50,6 +50,7 @@ private:
     struct Marked {
         std::uint32_t key;
         std::uint16_t classes; // bit k: class k for some tip, or some field of a system
+        std::uint16_t tips;    // bit i: tip i's state is not 0, and only those are written
         std::uint8_t state[MaxTips];
     };
     struct Lane {
@@ -65,9 +66,15 @@ private:
     bool join();
     bool walkOn(int lane); // finds where the lane before `lane` meets it, after the overlap
     void markEvents();
-    void mark(int lane, int step, const std::uint8_t* hits, int stride); // hits of tip i at hits[i * stride]
-    std::uint32_t indexOf(std::uint32_t key) const;                      // of the draw with that key
+    void mark(int lane, int step, const sweep::LaneEvent& event); // of event's step and lane
+    std::uint32_t indexOf(std::uint32_t key) const;               // of the draw with that key
     void sortByLane();
+    // Adds the marked draws with keys from..to to the tallies, and the rest
+    // of `take` draws to state 0.
+    void countOneTip(std::span<const Marked> marked, std::uint32_t from, std::uint32_t to, std::uint32_t take,
+                     TipTally& tally);
+    void countTips(std::span<const Marked> marked, std::uint32_t from, std::uint32_t to, std::uint32_t take,
+                   TipTally* tallies);
     void roomForMarked(std::size_t count);
     // The marked draws with keys from..to, and others.
     std::span<const Marked> markedIn(std::uint32_t from, std::uint32_t to, bool wide);
@@ -107,7 +114,7 @@ private:
     Rules rules_ = Rules::Classic;
     Counting counting_;
     sweep::Task task_;
-    // Per byte of LaneEvent::hits the state it counts as, or NeedsSuper
+    // Per byte of sweep::hitsOf the state it counts as, or NeedsSuper
     // where the Superzahl must be told.
     static constexpr std::uint8_t NeedsSuper = 0xFF;
     std::uint8_t stateOfHits_[256] = {};
