@@ -280,20 +280,18 @@ void DrawBlock::learnRequest(const StreamRequest& request)
             classesOf_[i][state] = classesOfState(rules_, numbersPlayed(tips_[i]), state);
 }
 
-void DrawBlock::mark(int lane, int step, const LaneEvent& event)
+inline bool DrawBlock::mark(Marked& m, int lane, int step, const LaneEvent& event)
 {
     // Written in place (a copy would wait for its parts to be stored) and
     // kept when it counts. Only the tips with enough right numbers are
     // looked at: with twelve tips mostly one.
     const Lane& l = lane_[lane];
-    Marked& m = marked_[markedCount_];
     m.key = keyAt(lane, static_cast<std::uint32_t>(step));
     const unsigned tips =
         atLeast(event.right[0], event.right[1], event.right[2], counting_.fewestRight) & ((1u << tipCount_) - 1);
     unsigned classes = 0;
     int superZahl = -1; // told when some tip needs it
-    for (unsigned t = tips; t != 0; t &= t - 1) {
-        const int i = std::countr_zero(t);
+    const auto markTip = [&](int i) {
         const std::uint8_t h = hitsOf(event, i);
         int state = stateOfHits_[h];
         if (state == NeedsSuper) [[unlikely]] {
@@ -305,10 +303,15 @@ void DrawBlock::mark(int lane, int step, const LaneEvent& event)
         }
         m.state[i] = static_cast<std::uint8_t>(state);
         classes |= classesOf_[i][state];
-    }
+    };
+    // The first tip unbranched: every event has one (and a slot that is no
+    // event is not kept).
+    markTip(std::countr_zero(tips | 1u << 15));
+    for (unsigned t = tips & (tips - 1); t != 0; t &= t - 1)
+        markTip(std::countr_zero(t));
     m.classes = static_cast<std::uint16_t>(classes);
     m.tips = static_cast<std::uint16_t>(tips);
-    markedCount_ += step >= l.from && step < l.to && tips != 0;
+    return step >= l.from && step < l.to && tips != 0;
 }
 
 void DrawBlock::markEvents()
@@ -317,13 +320,15 @@ void DrawBlock::markEvents()
     // or not, and the second of a step's two unbranched marks may be no event
     // at all: the slot after the last event must exist.
     assert(marked_.size() > markedCount_ + rows_->eventCount + rows_->rowEventCount);
+    if (tipCount_ != 1) {
+        markByLane();
+        return;
+    }
     // Repairs always list their events.
     for (std::uint32_t e = 0; e < rows_->eventCount; ++e) {
         const LaneEvent& event = rows_->events[e];
-        mark(event.lane, event.step, event);
+        markedCount_ += mark(marked_[markedCount_], event.lane, event.step, event);
     }
-    if (tipCount_ != 1)
-        return;
     // With one tip the sweep leaves its events in rows and lists the steps
     // that have some: mostly one, now and then two, hardly ever more. The
     // first two are marked without a branch to guess.
@@ -340,9 +345,7 @@ void DrawBlock::markEvents()
             if (real) {
                 LaneEvent event{};
                 setHits(event, 0, hits);
-                markedCount_ = count;
-                mark(j, t, event);
-                count = markedCount_;
+                count += mark(out[count], j, t, event);
             }
             return;
         }
@@ -369,21 +372,46 @@ void DrawBlock::markEvents()
     markedCount_ = count;
 }
 
-void DrawBlock::sortByLane()
+void DrawBlock::markByLane()
 {
-    std::uint32_t count[MaxLanes + 1] = {};
-    for (std::size_t e = 0; e < markedCount_; ++e)
-        ++count[laneOfKey(marked_[e].key)];
-    laneBegin_[0] = 0;
+    // Many tips make many events, which are marked straight into their
+    // lane's place instead of sorted afterwards. The places of the events
+    // that are not kept are left with no draw's key.
+    const Rows& rows = *rows_;
+    std::uint32_t next[MaxLanes] = {};
+    for (std::uint32_t e = 0; e < rows.eventCount; ++e)
+        ++next[rows.events[e].lane];
+    placeMarkedByLane(next);
+    for (std::uint32_t e = 0; e < rows.eventCount; ++e) {
+        const LaneEvent& event = rows.events[e];
+        next[event.lane] += mark(byLane_[next[event.lane]], event.lane, event.step, event);
+    }
     for (int j = 0; j < MaxLanes; ++j)
-        laneBegin_[j + 1] = laneBegin_[j] + count[j];
-    std::uint32_t next[MaxLanes];
-    std::copy(laneBegin_, laneBegin_ + MaxLanes, next);
-    for (std::size_t e = 0; e < markedCount_; ++e)
-        byLane_[next[laneOfKey(marked_[e].key)]++] = marked_[e];
+        for (std::uint32_t e = next[j]; e < laneBegin_[j + 1]; ++e)
+            byLane_[e] = Marked{NoKey, 0, 1, {}};
+    sorted_ = true;
 }
 
-std::span<const DrawBlock::Marked> DrawBlock::markedIn(std::uint32_t from, std::uint32_t to, bool wide)
+void DrawBlock::placeMarkedByLane(std::uint32_t (&room)[MaxLanes])
+{
+    for (std::size_t e = 0; e < markedCount_; ++e)
+        ++room[laneOfKey(marked_[e].key)];
+    laneBegin_[0] = 0;
+    for (int j = 0; j < MaxLanes; ++j) {
+        laneBegin_[j + 1] = laneBegin_[j] + room[j];
+        room[j] = laneBegin_[j];
+    }
+    for (std::size_t e = 0; e < markedCount_; ++e)
+        byLane_[room[laneOfKey(marked_[e].key)]++] = marked_[e];
+}
+
+void DrawBlock::sortByLane()
+{
+    std::uint32_t room[MaxLanes] = {};
+    placeMarkedByLane(room);
+}
+
+std::span<const DrawBlock::Marked> DrawBlock::markedIn(std::uint32_t from, std::uint32_t to, bool wide, bool bigCalls)
 {
     // Until the block is sorted, a range of more than half the lanes, or the
     // rest of the block, takes no longer to find among all than to sort them.
@@ -392,8 +420,11 @@ std::span<const DrawBlock::Marked> DrawBlock::markedIn(std::uint32_t from, std::
     // of the range are guessed right, where among all they would be in range
     // at random (the worker's calls of 20000 draws on 32 lanes lost a
     // twentieth to that).
+    // Calls of a quarter block or more leave a narrow range only where they
+    // cross into a block, and a block that few calls serve is not worth
+    // its sort.
     const int lanes = laneOfKey(to) - laneOfKey(from) + 1;
-    if (!sorted_ && wide && (2 * lanes > lanes_ || laneOfKey(to) >= lanes_))
+    if (!sorted_ && (bigCalls || (wide && (2 * lanes > lanes_ || laneOfKey(to) >= lanes_))))
         return {marked_.data(), markedCount_};
     if (!sorted_) {
         sortByLane();
@@ -427,18 +458,27 @@ void DrawBlock::countTips(std::span<const Marked> marked, std::uint32_t from, st
                           TipTally* tallies)
 {
     // Each marked draw's few tips with a state, not every tip of every draw.
-    std::uint32_t counts[MaxTips][StateSlots] = {};
-    for (const Marked& m : marked)
-        if (m.key >= from && m.key < to)
-            for (unsigned t = m.tips; t != 0; t &= t - 1) {
-                const int i = std::countr_zero(t);
-                ++counts[i][m.state[i]];
-            }
+    // The draws in range are among others at random, so the test is not
+    // branched on, nor the first tip, which every marked draw has. Four sets
+    // of counters, as for one tip: mostly the same few are counted.
+    std::uint32_t counts[4][MaxTips][StateSlots] = {};
+    for (std::size_t e = 0; e < marked.size(); ++e) {
+        const Marked& m = marked[e];
+        const bool in = m.key >= from && m.key < to;
+        const int first = std::countr_zero(m.tips);
+        counts[e % 4][first][m.state[first]] += in;
+        for (unsigned t = m.tips & (m.tips - 1u); t != 0; t &= t - 1) {
+            const int i = std::countr_zero(t);
+            counts[e % 4][i][m.state[i]] += in;
+        }
+    }
     for (int i = 0; i < tipCount_; ++i) {
         std::uint64_t counted = 0;
         for (int state = 1; state < StateSlots; ++state) {
-            tallies[i].perState[state] += counts[i][state];
-            counted += counts[i][state];
+            const std::uint64_t n =
+                counts[0][i][state] + counts[1][i][state] + counts[2][i][state] + counts[3][i][state];
+            tallies[i].perState[state] += n;
+            counted += n;
         }
         tallies[i].perState[0] += take - counted;
     }
@@ -485,8 +525,8 @@ DrawBlock::Built DrawBlock::build(std::uint64_t state, const std::atomic<bool>& 
     // One slot more than the events: marking writes a draw in place before
     // it knows whether to keep it (see markEvents).
     roomForMarked(markedCount_ + rows_->eventCount + rows_->rowEventCount + 1);
-    markEvents();
     sorted_ = false;
+    markEvents();
     valid_ = true;
     cursor_ = 0;
     cursorState_ = state;
@@ -540,7 +580,7 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
             take = drawsBefore(begin + (request.maxValues - result.values), take);
         const std::uint32_t from = keyOf(cursor_);
         std::uint32_t to = keyOf(cursor_ + take);
-        const std::span<const Marked> marked = markedIn(from, to, take >= draws_ / 4);
+        const std::span<const Marked> marked = markedIn(from, to, take >= draws_ / 4, request.maxDraws >= draws_ / 4);
         // Within a lane the draws are marked in no order: the first that
         // stops is the least key with a stop class.
         bool stop = false;

@@ -31,6 +31,9 @@ struct alignas(64) Constants {
     // code, in register q's control and a zero byte (bits 56..63) elsewhere.
     std::uint8_t place[8][64];
     std::uint8_t stalled[64]; // a draw this far in compares no more: it waits for its repair
+    // Byte constants for the kernel with many tips, whose counters take the
+    // registers that the one tip's kernel keeps them in.
+    std::uint8_t one[64], six[64], seven[64], tagStep[64];
 };
 
 // The low 12 bits of the doubled state repeat after 2^11 steps.
@@ -49,6 +52,10 @@ constexpr Constants makeConstants()
             c.place[q][i] = i % 8 == q ? 46 : 56;
     for (int i = 0; i < 64; ++i) {
         c.stalled[i] = Lookback + 1;
+        c.one[i] = 1;
+        c.six[i] = DrawNumbers;
+        c.seven[i] = 7;
+        c.tagStep[i] = TagStep;
     }
     return c;
 }
@@ -189,29 +196,58 @@ LOTTO_AVX512_INLINE inline void hitsToPlanes(const __m512i (&hits)[MaxTips], Pla
                 plane[i / 8][b], _mm512_set1_epi8(static_cast<char>(1 << i % 8)));
 }
 
-// Lists an event for every lane in `lanes` from the planes and the tip bits
-// of the Zusatzzahl, stored as rows: per lane, its bytes of the planes and
-// tip bits of set 0, then of set 1. False when the events overflow.
+// A group's events, kept by the steps and listed after the group in one
+// loop: a loop per step would end at a guessed branch in most steps. Per
+// step, the lanes with an event and, per lane, its bytes of the planes and
+// the tip bits of the Zusatzzahl, set 0's rows and then set 1's.
 constexpr int EventRows = 4 * PlaneSets;
 static_assert(PlaneSets == 2, "a LaneEvent's planes are two bytes, one per set");
-inline bool listEvents(Rows& rows, int step, std::uint64_t lanes, const std::uint8_t (&row)[EventRows][Lanes])
+struct GroupEvents {
+    alignas(64) std::uint8_t row[GroupSteps][EventRows][Lanes];
+    std::uint64_t lanes[GroupSteps];
+    int step[GroupSteps + 1]; // the steps with events, in order
+    int steps = 0;
+    int count = 0;
+};
+
+// Lists the events of the group that begins at step `first`. False when
+// they overflow.
+inline bool listEvents(Rows& rows, int first, GroupEvents& g)
 {
-    for (; lanes != 0; lanes &= lanes - 1) {
-        if (rows.eventCount == rows.eventCapacity)
-            return false;
+    if (g.count == 0)
+        return true;
+    if (rows.eventCapacity - rows.eventCount < static_cast<std::uint32_t>(g.count))
+        return false;
+    LaneEvent* e = rows.events + rows.eventCount;
+    rows.eventCount += static_cast<std::uint32_t>(g.count);
+    g.step[g.steps] = 0; // read after the last event, not used
+    int k = 0;
+    int u = g.step[0];
+    std::uint64_t lanes = g.lanes[u];
+    for (int n = 0; n < g.count; ++n, ++e) {
         const int j = std::countr_zero(lanes);
-        LaneEvent& e = rows.events[rows.eventCount++];
-        e.step = static_cast<std::uint16_t>(step);
-        e.lane = static_cast<std::uint8_t>(j);
-        e.unused = 0;
+        const std::uint8_t(&row)[EventRows][Lanes] = g.row[u];
+        e->step = static_cast<std::uint16_t>(first + u);
+        e->lane = static_cast<std::uint8_t>(j);
+        e->unused = 0;
         for (int b = 0; b < 3; ++b)
-            e.right[b] = static_cast<std::uint16_t>(row[b][j] | row[4 + b][j] << 8);
-        e.zusatzOnTip = static_cast<std::uint16_t>(row[3][j] | row[7][j] << 8);
+            e->right[b] = static_cast<std::uint16_t>(row[b][j] | row[4 + b][j] << 8);
+        e->zusatzOnTip = static_cast<std::uint16_t>(row[3][j] | row[7][j] << 8);
+        lanes &= lanes - 1;
+        // On to the next step with events when this one's are listed.
+        const bool done = lanes == 0;
+        k += done;
+        u = done ? g.step[k] : u;
+        lanes = done ? g.lanes[u] : lanes;
     }
+    g.steps = 0;
+    g.count = 0;
     return true;
 }
 
-template <bool OneTip>
+// Least: the threshold, fixed for the thresholds the blocks ask for, so that
+// the test for it is one operation; 0 takes task.threshold.
+template <bool OneTip, int Least>
 LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
 {
     // The tables stay in memory, as operands: in registers they would crowd
@@ -251,9 +287,9 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             low = next & 4095u;
         }
     }
-    const __m512i one = _mm512_set1_epi8(1), six = _mm512_set1_epi8(6), seven = _mm512_set1_epi8(7);
+    const __m512i oneTipOne = _mm512_set1_epi8(1), oneTipSix = _mm512_set1_epi8(6);
+    const __m512i oneTipSeven = _mm512_set1_epi8(7), oneTipTagStep = _mm512_set1_epi8(static_cast<char>(TagStep));
     const __m512i eight = _mm512_set1_epi8(8), superNext = _mm512_set1_epi8(-1);
-    const __m512i tagStep = _mm512_set1_epi8(static_cast<char>(TagStep));
     const __m512i flag = _mm512_set1_epi8(static_cast<char>(ZusatzOnTip));
     // With one tip, 8 per right number.
     const __m512i belowThreshold = _mm512_set1_epi8(static_cast<char>(8 * task.threshold - 1));
@@ -278,8 +314,9 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
         for (__m512i& p : set)
             p = _mm512_setzero_si512();
     const bool secondSet = tips > 8;
-    const int threshold = task.threshold;
-    Lanes512 lanes{_mm512_setzero_si512(), six, _mm512_setzero_si512()};
+    GroupEvents group;
+    const int threshold = Least != 0 ? Least : task.threshold;
+    Lanes512 lanes{_mm512_setzero_si512(), oneTipSix, _mm512_setzero_si512()};
     __m512i groupCount = _mm512_setzero_si512();
     int eventSteps = 0;
     std::uint32_t rowEvents = 0;
@@ -300,6 +337,9 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             std::uint8_t(*row)[Lanes] = ring;
             asm("" : "+r"(row));
             const __m512i carry = _mm512_set1_epi64(static_cast<long long>(carries[t % CarryPeriod]));
+            const __m512i one = OneTip ? oneTipOne : constant(k->one), six = OneTip ? oneTipSix : constant(k->six);
+            const __m512i seven = OneTip ? oneTipSeven : constant(k->seven);
+            const __m512i tagStep = OneTip ? oneTipTagStep : constant(k->tagStep);
             // A value's code, placed at its lane's byte; the register steps on.
             const auto code = [&](__m512i& high, const std::uint8_t* place) LOTTO_AVX512_INLINE {
                 const __m512i x = _mm512_madd52hi_epu64(_mm512_setzero_si512(), high, valueShift);
@@ -369,7 +409,10 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                         onTip[s] = _mm512_setzero_si512();
                         continue;
                     }
-                    onTip[s] = _mm512_permutexvar_epi8(codes, constant(member[s]));
+                    // The table as an operand, like the rows.
+                    const std::uint8_t* table = member[s];
+                    asm("" : "+r"(table));
+                    onTip[s] = _mm512_permutexvar_epi8(codes, constant(table));
                     const __m512i add = _mm512_maskz_mov_epi8(number, onTip[s]);
                     const __m512i carry = _mm512_and_si512(plane[s][0], add);
                     plane[s][2] = _mm512_ternarylogic_epi64(plane[s][2], plane[s][1], carry, 0xF8); // a | b & c
@@ -378,22 +421,25 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                     const __m512i enough = atLeast(plane[s], threshold);
                     events = _kor_mask64(events, _mm512_mask_test_epi8_mask(zusatz, enough, enough));
                 }
-                if (events) {
-                    alignas(64) std::uint8_t row[EventRows][Lanes];
-                    for (int s = 0; s < PlaneSets; ++s) {
-                        for (int b = 0; b < 3; ++b)
-                            _mm512_store_si512(row[4 * s + b], plane[s][b]);
-                        _mm512_store_si512(row[4 * s + 3], onTip[s]);
-                    }
-                    if (!listEvents(rows, t, _cvtmask64_u64(events), row))
-                        return Status::Overflow;
+                // Kept unbranched: most steps have events.
+                for (int s = 0; s < PlaneSets; ++s) {
+                    for (int b = 0; b < 3; ++b)
+                        _mm512_store_si512(group.row[u][4 * s + b], plane[s][b]);
+                    _mm512_store_si512(group.row[u][4 * s + 3], onTip[s]);
                 }
+                const std::uint64_t eventLanes = _cvtmask64_u64(events);
+                group.lanes[u] = eventLanes;
+                group.step[group.steps] = u;
+                group.steps += eventLanes != 0;
+                group.count += static_cast<int>(std::popcount(eventLanes));
                 for (auto& set : plane)
                     for (__m512i& p : set)
                         p = _mm512_maskz_mov_epi8(_knot_mask64(zusatz), p);
                 lanes.remaining = _mm512_mask_mov_epi8(lanes.remaining, zusatz, six);
             }
         }
+        if (!OneTip && !listEvents(rows, c, group))
+            return Status::Overflow;
         // The Zusatzzahlen before the next group.
         static_assert(GroupSteps == 16);
         const int g = c / GroupSteps;
@@ -431,7 +477,13 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
 
 Status run(const Task& task, Rows& rows)
 {
-    return task.tipCount == 1 ? sweep<true>(task, rows) : sweep<false>(task, rows);
+    if (task.tipCount == 1)
+        return sweep<true, 0>(task, rows);
+    switch (task.threshold) {
+    case 2: return sweep<false, 2>(task, rows);
+    case 3: return sweep<false, 3>(task, rows);
+    }
+    return sweep<false, 0>(task, rows);
 }
 
 } // namespace

@@ -66,8 +66,15 @@ private:
     bool join();
     bool walkOn(int lane); // finds where the lane before `lane` meets it, after the overlap
     void markEvents();
-    void mark(int lane, int step, const sweep::LaneEvent& event); // of event's step and lane
-    std::uint32_t indexOf(std::uint32_t key) const;               // of the draw with that key
+    // Marks the draw of an event in `m`; true when it is a true draw with a
+    // state for some tip.
+    [[gnu::always_inline]] inline bool mark(Marked& m, int lane, int step, const sweep::LaneEvent& event);
+    void markByLane();
+    // Makes laneBegin_ for marked_ and `room` more places in each lane and
+    // copies marked_ there; leaves `room` as the lanes' next free places.
+    void placeMarkedByLane(std::uint32_t (&room)[sweep::MaxLanes]);
+    static constexpr std::uint32_t NoKey = ~std::uint32_t(0); // above every draw's key
+    std::uint32_t indexOf(std::uint32_t key) const;           // of the draw with that key
     void sortByLane();
     // Adds the marked draws with keys from..to to the tallies, and the rest
     // of `take` draws to state 0.
@@ -76,8 +83,9 @@ private:
     void countTips(std::span<const Marked> marked, std::uint32_t from, std::uint32_t to, std::uint32_t take,
                    TipTally* tallies);
     void roomForMarked(std::size_t count);
-    // The marked draws with keys from..to, and others.
-    std::span<const Marked> markedIn(std::uint32_t from, std::uint32_t to, bool wide);
+    // The marked draws with keys from..to, and others; `wide`: the range is
+    // a quarter of the block or more, `bigCalls`: so are the calls.
+    std::span<const Marked> markedIn(std::uint32_t from, std::uint32_t to, bool wide, bool bigCalls);
     int zusatzBefore(int lane, int step) const; // Zusatzzahlen of the lane at steps before `step`
     int nthZusatz(int lane, int n) const;       // step of the lane's n-th Zusatzzahl (from 0)
     int laneOf(std::uint32_t index) const;
@@ -100,7 +108,7 @@ private:
     std::vector<sweep::LaneEvent> events_;
     std::vector<Marked> marked_; // markedCount_ of them in use
     std::size_t markedCount_ = 0;
-    std::vector<Marked> byLane_; // marked_ by lane, within a lane in no order
+    std::vector<Marked> byLane_; // marked_ by lane, within a lane in no order; made as they are marked with many tips
     std::uint32_t laneBegin_[sweep::MaxLanes + 1] = {};
     bool sorted_ = false;                 // byLane_ made for this block
     std::vector<std::uint64_t> extraEnd_; // block positions where the draws after the sweep end
