@@ -280,15 +280,13 @@ void DrawBlock::learnRequest(const StreamRequest& request)
             classesOf_[i][state] = classesOfState(rules_, numbersPlayed(tips_[i]), state);
 }
 
-inline bool DrawBlock::mark(Marked& m, int lane, int step, const LaneEvent& event)
+inline bool DrawBlock::mark(Marked& m, int lane, int step, const LaneEvent& event, unsigned tips)
 {
     // Written in place (a copy would wait for its parts to be stored) and
     // kept when it counts. Only the tips with enough right numbers are
     // looked at: with twelve tips mostly one.
     const Lane& l = lane_[lane];
     m.key = keyAt(lane, static_cast<std::uint32_t>(step));
-    const unsigned tips =
-        atLeast(event.right[0], event.right[1], event.right[2], counting_.fewestRight) & ((1u << tipCount_) - 1);
     unsigned classes = 0;
     int superZahl = -1; // told when some tip needs it
     const auto markTip = [&](int i) {
@@ -327,7 +325,7 @@ void DrawBlock::markEvents()
     // Repairs always list their events.
     for (std::uint32_t e = 0; e < rows_->eventCount; ++e) {
         const LaneEvent& event = rows_->events[e];
-        markedCount_ += mark(marked_[markedCount_], event.lane, event.step, event);
+        markedCount_ += mark(marked_[markedCount_], event.lane, event.step, event, 1);
     }
     // With one tip the sweep leaves its events in rows and lists the steps
     // that have some: mostly one, now and then two, hardly ever more. The
@@ -345,7 +343,7 @@ void DrawBlock::markEvents()
             if (real) {
                 LaneEvent event{};
                 setHits(event, 0, hits);
-                count += mark(out[count], j, t, event);
+                count += mark(out[count], j, t, event, 1);
             }
             return;
         }
@@ -382,9 +380,20 @@ void DrawBlock::markByLane()
     for (std::uint32_t e = 0; e < rows.eventCount; ++e)
         ++next[rows.events[e].lane];
     placeMarkedByLane(next);
-    for (std::uint32_t e = 0; e < rows.eventCount; ++e) {
-        const LaneEvent& event = rows.events[e];
-        next[event.lane] += mark(byLane_[next[event.lane]], event.lane, event.step, event);
+    // The tips with enough right numbers, by a test fixed for the usual
+    // counts.
+    const auto markAll = [&](auto fewest) {
+        const unsigned allTips = (1u << tipCount_) - 1;
+        for (std::uint32_t e = 0; e < rows.eventCount; ++e) {
+            const LaneEvent& event = rows.events[e];
+            const unsigned tips = atLeast(event.right[0], event.right[1], event.right[2], fewest()) & allTips;
+            next[event.lane] += mark(byLane_[next[event.lane]], event.lane, event.step, event, tips);
+        }
+    };
+    switch (counting_.fewestRight) {
+    case 2: markAll([] { return 2; }); break;
+    case 3: markAll([] { return 3; }); break;
+    default: markAll([this] { return int(counting_.fewestRight); });
     }
     for (int j = 0; j < MaxLanes; ++j)
         for (std::uint32_t e = next[j]; e < laneBegin_[j + 1]; ++e)

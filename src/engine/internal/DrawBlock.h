@@ -66,9 +66,10 @@ private:
     bool join();
     bool walkOn(int lane); // finds where the lane before `lane` meets it, after the overlap
     void markEvents();
-    // Marks the draw of an event in `m`; true when it is a true draw with a
-    // state for some tip.
-    [[gnu::always_inline]] inline bool mark(Marked& m, int lane, int step, const sweep::LaneEvent& event);
+    // Marks the draw of an event in `m`, with `tips` those with enough right
+    // numbers; true when it is a true draw with a state for some tip.
+    [[gnu::always_inline]] inline bool mark(Marked& m, int lane, int step, const sweep::LaneEvent& event,
+                                            unsigned tips);
     void markByLane();
     // Makes laneBegin_ for marked_ and `room` more places in each lane and
     // copies marked_ there; leaves `room` as the lanes' next free places.

@@ -118,10 +118,16 @@ struct LaneEvent {
 static_assert(sizeof(LaneEvent) == 12 && MaxTips <= 16);
 constexpr std::uint8_t ZusatzOnTip = 0x80;
 // Tip i's right numbers, + ZusatzOnTip when the Zusatzzahl is on the tip.
+// The four planes as one word, its bits 0, 16, 32 and 48 for the tip; a
+// multiply gathers them in bits 45..48 (no two of its products share a
+// bit, so nothing carries).
 constexpr std::uint8_t hitsOf(const LaneEvent& e, int tip)
 {
-    return static_cast<std::uint8_t>((e.right[0] >> tip & 1) | (e.right[1] >> tip & 1) << 1
-                                     | (e.right[2] >> tip & 1) << 2 | (e.zusatzOnTip >> tip & 1) << 7);
+    const std::uint64_t planes = e.right[0] | std::uint64_t(e.right[1]) << 16 | std::uint64_t(e.right[2]) << 32
+                                 | std::uint64_t(e.zusatzOnTip) << 48;
+    constexpr std::uint64_t gather = std::uint64_t(1) << 45 | std::uint64_t(1) << 30 | std::uint64_t(1) << 15 | 1;
+    const unsigned bits = static_cast<unsigned>((planes >> tip & 0x0001000100010001u) * gather >> 45);
+    return static_cast<std::uint8_t>((bits & 7) | (bits & 8) << 4);
 }
 // Adds tip i's `hits` (as hitsOf gives them) to the event's planes.
 constexpr void setHits(LaneEvent& e, int tip, std::uint8_t hits)
