@@ -94,9 +94,16 @@ void DrawBlock::roomForMarked(std::size_t count)
 
 DrawBlock::~DrawBlock() = default;
 
-std::uint64_t DrawBlock::stateAt(std::uint64_t position) const
+inline std::uint64_t DrawBlock::stateAt(std::uint64_t position) const
 {
     return jumps()(base_, position);
+}
+
+int DrawBlock::superZahlAfter(int lane, int step) const
+{
+    // The Superzahl is the value of the state the draw leaves.
+    return static_cast<int>(LottoRandom::valueOf(stateAt(std::uint64_t(lane) * Segment + step + NextDrawAfterZusatz))
+                            % 10);
 }
 
 bool DrawBlock::sameRequest(const StreamRequest& request) const
@@ -293,10 +300,8 @@ inline bool DrawBlock::mark(Marked& m, int lane, int step, const LaneEvent& even
         const std::uint8_t h = hitsOf(event, i);
         int state = stateOfHits_[h];
         if (state == NeedsSuper) [[unlikely]] {
-            // The Superzahl is the value of the state the draw leaves.
             if (superZahl < 0)
-                superZahl = static_cast<int>(
-                    LottoRandom::valueOf(stateAt(std::uint64_t(lane) * Segment + step + NextDrawAfterZusatz)) % 10);
+                superZahl = superZahlAfter(lane, step);
             state = drawState(h & 7, (h & ZusatzOnTip) != 0, superZahl == tips_[i].superZahl);
         }
         m.state[i] = static_cast<std::uint8_t>(state);
@@ -338,15 +343,12 @@ void DrawBlock::markEvents()
     std::size_t count = markedCount_;
     const auto markOne = [&](int j, int t, bool real) {
         const std::uint8_t hits = hitsOfRow(rows.laneHits[t][j]);
-        const std::uint8_t state = stateOfHits_[hits];
-        if (state == NeedsSuper) [[unlikely]] {
-            if (real) {
-                LaneEvent event{};
-                setHits(event, 0, hits);
-                count += mark(out[count], j, t, event, 1);
-            }
-            return;
-        }
+        std::uint8_t state = stateOfHits_[hits];
+        // Under the later rules nearly every event asks for it: the branch
+        // is guessed by the rules, and the state is made here.
+        if (state == NeedsSuper)
+            state = static_cast<std::uint8_t>(
+                drawState(hits & 7, (hits & ZusatzOnTip) != 0, superZahlAfter(j, t) == tips_[0].superZahl));
         Marked& m = out[count];
         m.key = keyAt(j, static_cast<std::uint32_t>(t));
         m.state[0] = state;

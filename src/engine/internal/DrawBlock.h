@@ -101,7 +101,9 @@ private:
         return step == 0 || (step >= sweep::NextDrawAfterZusatz && zusatzAt(lane, step - sweep::NextDrawAfterZusatz));
     }
     bool sameRequest(const StreamRequest& request) const;
-    std::uint64_t stateAt(std::uint64_t position) const; // the generator's state before that block position
+    [[gnu::always_inline]] inline std::uint64_t
+    stateAt(std::uint64_t position) const;        // the generator's state before that block position
+    int superZahlAfter(int lane, int step) const; // of the draw whose Zusatzzahl came there
 
     const sweep::Kernel kernel_;
     const int lanes_;
