@@ -307,9 +307,9 @@ inline bool DrawBlock::mark(Marked& m, int lane, int step, const LaneEvent& even
         m.state[i] = static_cast<std::uint8_t>(state);
         classes |= classesOf_[i][state];
     };
-    // The first tip unbranched: every event has one (and a slot that is no
-    // event is not kept).
-    markTip(std::countr_zero(tips | 1u << 15));
+    // The first tip unbranched: every event has one (a slot that is no
+    // event writes the last tip's state and is not kept).
+    markTip(std::countr_zero(tips | 1u << (MaxTips - 1)));
     for (unsigned t = tips & (tips - 1); t != 0; t &= t - 1)
         markTip(std::countr_zero(t));
     m.classes = static_cast<std::uint16_t>(classes);
