@@ -108,6 +108,9 @@ constexpr std::uint64_t binomial(int n, int k)
 constexpr std::array<std::uint64_t, ClassSlots> fieldsByClass(Rules rules, int numbers, int state)
 {
     const int r = rightOf(state);
+    if (r > 6)
+        return {}; // no draw's state: the tables made for every state meet it
+
     const bool zusatz = (state & ZusatzState) != 0;
     const bool superZahl = (state & SuperState) != 0;
     std::array<std::uint64_t, ClassSlots> fields{};
@@ -125,6 +128,8 @@ constexpr std::array<std::uint64_t, ClassSlots> fieldsByClass(Rules rules, int n
 // draw of `state`.
 constexpr std::uint16_t classesOfState(Rules rules, int numbers, int state)
 {
+    if (rightOf(state) > 6)
+        return 0; // no draw's state
     if (numbers <= 6)
         return static_cast<std::uint16_t>(
             1u << klasseOf(rules, rightOf(state), (state & ZusatzState) != 0, (state & SuperState) != 0));
