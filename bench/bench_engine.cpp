@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <new>
+#include <vector>
 
 // Every allocation of the process is counted, to show that the engine makes
 // none while it draws.
@@ -91,26 +92,52 @@ void stepByStepCalls(benchmark::State& state)
     workerCalls(state, [](Run& run) { run.engine.drawUntilEventStepByStep(run.random, never); });
 }
 
+StreamTip tipOf(std::initializer_list<int> numbers, std::int32_t superZahl)
+{
+    StreamTip tip{0, superZahl};
+    for (const int n : numbers)
+        tip.numbers |= std::uint64_t(1) << (n - 1);
+    return tip;
+}
+
+// What a long stream draws for: the slips whose rates are set against one
+// tip's under the classic rules.
+enum class Slip {
+    OneTip,
+    TwelveTips,
+    System13,      // a Vollsystem of 13 numbers, 1716 fields
+    ThreeRuleSets, // one tip counted for the classic rules and the later ones at once
+};
+
 // Long streams: lotto-sim's kind of call, many blocks each.
-void longStreams(benchmark::State& state, EnginePath path)
+void longStreams(benchmark::State& state, EnginePath path, Slip slip)
 {
     if (!enginePathAvailable(path)) {
         state.SkipWithError("this processor lacks the path");
         return;
     }
-    StreamTip tip{0, benchTip[7]};
-    for (int i = 1; i <= 6; ++i)
-        tip.numbers |= std::uint64_t(1) << (benchTip[i] - 1);
+    std::vector<StreamTip> tips{
+        tipOf({benchTip[1], benchTip[2], benchTip[3], benchTip[4], benchTip[5], benchTip[6]}, benchTip[7])};
+    if (slip == Slip::TwelveTips)
+        for (int first = 5; first <= 45; first += 4)
+            tips.push_back(tipOf({first, first + 1, first + 2, first + 3, (first + 3) % 49 + 1, (first + 4) % 49 + 1},
+                                 benchTip[7]));
+    if (slip == Slip::System13)
+        tips = {tipOf({1, 3, 8, 17, 22, 29, 31, 40, 44, 49, 2, 5, 7}, benchTip[7])};
+    StreamRequest request{tips.data(), static_cast<int>(tips.size()), Rules::Classic, std::uint64_t(1) << 24, 0};
+    if (slip == Slip::ThreeRuleSets)
+        request.alsoCount = countingFor(Rules::Current);
     LottoRandom random;
     random.seed(benchSeed);
-    TipTally tally;
-    const StreamRequest request{&tip, 1, Rules::Classic, std::uint64_t(1) << 24, 0};
-    drawStream(path, random, StreamRequest{&tip, 1, Rules::Classic, 1, 0}, &tally, never);
+    std::vector<TipTally> tallies(tips.size());
+    StreamRequest first = request;
+    first.maxDraws = 1;
+    drawStream(path, random, first, tallies.data(), never);
     std::uint64_t draws = 0;
     const std::uint64_t allocatedBefore = allocations.load(std::memory_order_relaxed);
     for (auto _ : state)
-        draws += drawStream(path, random, request, &tally, never).draws;
-    benchmark::DoNotOptimize(tally);
+        draws += drawStream(path, random, request, tallies.data(), never).draws;
+    benchmark::DoNotOptimize(tallies.data());
     report(state, draws, allocations.load(std::memory_order_relaxed) - allocatedBefore);
 }
 
@@ -156,9 +183,13 @@ BENCHMARK_CAPTURE(pathCalls, avx2, EnginePath::Avx2)->MinTime(1.0);
 BENCHMARK_CAPTURE(pathCalls, portable, EnginePath::Portable)->MinTime(1.0);
 BENCHMARK(todaysCalls)->MinTime(1.0);
 BENCHMARK(stepByStepCalls)->MinTime(1.0);
-BENCHMARK_CAPTURE(longStreams, avx512, EnginePath::Avx512)->MinTime(1.0);
-BENCHMARK_CAPTURE(longStreams, avx2, EnginePath::Avx2)->MinTime(1.0);
-BENCHMARK_CAPTURE(longStreams, portable, EnginePath::Portable)->MinTime(1.0);
+BENCHMARK_CAPTURE(longStreams, avx512, EnginePath::Avx512, Slip::OneTip)->MinTime(1.0);
+BENCHMARK_CAPTURE(longStreams, avx2, EnginePath::Avx2, Slip::OneTip)->MinTime(1.0);
+BENCHMARK_CAPTURE(longStreams, portable, EnginePath::Portable, Slip::OneTip)->MinTime(1.0);
+// The rates of a slip against one tip's: one thread, the fastest path.
+BENCHMARK_CAPTURE(longStreams, avx512_twelve_tips, EnginePath::Avx512, Slip::TwelveTips)->MinTime(1.0);
+BENCHMARK_CAPTURE(longStreams, avx512_system_13, EnginePath::Avx512, Slip::System13)->MinTime(1.0);
+BENCHMARK_CAPTURE(longStreams, avx512_three_rule_sets, EnginePath::Avx512, Slip::ThreeRuleSets)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {

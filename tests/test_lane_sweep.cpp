@@ -57,7 +57,7 @@ QByteArray differences(const Sweep& a, const Sweep& b, int lanes, int tips)
         const sweep::LaneEvent &p = x.events[e], &q = y.events[e];
         bool same = p.step == q.step && p.lane == q.lane;
         for (int i = 0; i < tips; ++i)
-            same = same && p.hits[i] == q.hits[i];
+            same = same && sweep::hitsOf(p, i) == sweep::hitsOf(q, i);
         if (!same)
             return "listed event " + QByteArray::number(e) + " at step " + QByteArray::number(p.step) + ", lane "
                    + QByteArray::number(p.lane);

@@ -94,9 +94,16 @@ void DrawBlock::roomForMarked(std::size_t count)
 
 DrawBlock::~DrawBlock() = default;
 
-std::uint64_t DrawBlock::stateAt(std::uint64_t position) const
+inline std::uint64_t DrawBlock::stateAt(std::uint64_t position) const
 {
     return jumps()(base_, position);
+}
+
+int DrawBlock::superZahlAfter(int lane, int step) const
+{
+    // The Superzahl is the value of the state the draw leaves.
+    return static_cast<int>(LottoRandom::valueOf(stateAt(std::uint64_t(lane) * Segment + step + NextDrawAfterZusatz))
+                            % 10);
 }
 
 bool DrawBlock::sameRequest(const StreamRequest& request) const
@@ -195,15 +202,16 @@ bool DrawBlock::walkOn(int lane)
         const std::uint64_t position = std::uint64_t(lane) * Segment + step;
         const SingleDraw d = drawFrom(state);
         state = d.after;
-        Marked m{keyAt(before, Steps + l.extra), 0, {}};
-        int states = 0;
+        Marked m{keyAt(before, Steps + l.extra), 0, 0, {}};
         for (int i = 0; i < tipCount_; ++i) {
             const int state = stateOf(counting_, tips_[i], d.draw);
+            if (state == 0)
+                continue;
             m.state[i] = static_cast<std::uint8_t>(state);
             m.classes = static_cast<std::uint16_t>(m.classes | classesOf_[i][state]);
-            states |= state;
+            m.tips = static_cast<std::uint16_t>(m.tips | 1u << i);
         }
-        if (states != 0) {
+        if (m.tips != 0) {
             if (markedCount_ == marked_.size())
                 roomForMarked(2 * marked_.size() + 64);
             marked_[markedCount_++] = m;
@@ -279,32 +287,34 @@ void DrawBlock::learnRequest(const StreamRequest& request)
             classesOf_[i][state] = classesOfState(rules_, numbersPlayed(tips_[i]), state);
 }
 
-void DrawBlock::mark(int lane, int step, const std::uint8_t* hits, int stride)
+inline bool DrawBlock::mark(Marked& m, int lane, int step, const LaneEvent& event, unsigned tips)
 {
     // Written in place (a copy would wait for its parts to be stored) and
-    // kept when it counts.
+    // kept when it counts. Only the tips with enough right numbers are
+    // looked at: with twelve tips mostly one.
     const Lane& l = lane_[lane];
-    Marked& m = marked_[markedCount_];
     m.key = keyAt(lane, static_cast<std::uint32_t>(step));
     unsigned classes = 0;
-    int states = 0;
     int superZahl = -1; // told when some tip needs it
-    for (int i = 0; i < tipCount_; ++i) {
-        const std::uint8_t h = hits[i * stride];
+    const auto markTip = [&](int i) {
+        const std::uint8_t h = hitsOf(event, i);
         int state = stateOfHits_[h];
         if (state == NeedsSuper) [[unlikely]] {
-            // The Superzahl is the value of the state the draw leaves.
             if (superZahl < 0)
-                superZahl = static_cast<int>(
-                    LottoRandom::valueOf(stateAt(std::uint64_t(lane) * Segment + step + NextDrawAfterZusatz)) % 10);
+                superZahl = superZahlAfter(lane, step);
             state = drawState(h & 7, (h & ZusatzOnTip) != 0, superZahl == tips_[i].superZahl);
         }
         m.state[i] = static_cast<std::uint8_t>(state);
         classes |= classesOf_[i][state];
-        states |= state;
-    }
+    };
+    // The first tip unbranched: every event has one (a slot that is no
+    // event writes the last tip's state and is not kept).
+    markTip(std::countr_zero(tips | 1u << (MaxTips - 1)));
+    for (unsigned t = tips & (tips - 1); t != 0; t &= t - 1)
+        markTip(std::countr_zero(t));
     m.classes = static_cast<std::uint16_t>(classes);
-    markedCount_ += step >= l.from && step < l.to && states != 0;
+    m.tips = static_cast<std::uint16_t>(tips);
+    return step >= l.from && step < l.to && tips != 0;
 }
 
 void DrawBlock::markEvents()
@@ -313,13 +323,15 @@ void DrawBlock::markEvents()
     // or not, and the second of a step's two unbranched marks may be no event
     // at all: the slot after the last event must exist.
     assert(marked_.size() > markedCount_ + rows_->eventCount + rows_->rowEventCount);
+    if (tipCount_ != 1) {
+        markByLane();
+        return;
+    }
     // Repairs always list their events.
     for (std::uint32_t e = 0; e < rows_->eventCount; ++e) {
         const LaneEvent& event = rows_->events[e];
-        mark(event.lane, event.step, event.hits, 1);
+        markedCount_ += mark(marked_[markedCount_], event.lane, event.step, event, 1);
     }
-    if (tipCount_ != 1)
-        return;
     // With one tip the sweep leaves its events in rows and lists the steps
     // that have some: mostly one, now and then two, hardly ever more. The
     // first two are marked without a branch to guess.
@@ -331,19 +343,17 @@ void DrawBlock::markEvents()
     std::size_t count = markedCount_;
     const auto markOne = [&](int j, int t, bool real) {
         const std::uint8_t hits = hitsOfRow(rows.laneHits[t][j]);
-        const std::uint8_t state = stateOfHits_[hits];
-        if (state == NeedsSuper) [[unlikely]] {
-            if (real) {
-                markedCount_ = count;
-                mark(j, t, &hits, 0);
-                count = markedCount_;
-            }
-            return;
-        }
+        std::uint8_t state = stateOfHits_[hits];
+        // Under the later rules nearly every event asks for it: the branch
+        // is guessed by the rules, and the state is made here.
+        if (state == NeedsSuper)
+            state = static_cast<std::uint8_t>(
+                drawState(hits & 7, (hits & ZusatzOnTip) != 0, superZahlAfter(j, t) == tips_[0].superZahl));
         Marked& m = out[count];
         m.key = keyAt(j, static_cast<std::uint32_t>(t));
         m.state[0] = state;
         m.classes = classesOf_[0][state];
+        m.tips = 1;
         count += real && t >= lane_[j].from && t < lane_[j].to;
     };
     // The row of a step with events is fetched 32 such steps ahead, about
@@ -362,21 +372,57 @@ void DrawBlock::markEvents()
     markedCount_ = count;
 }
 
-void DrawBlock::sortByLane()
+void DrawBlock::markByLane()
 {
-    std::uint32_t count[MaxLanes + 1] = {};
-    for (std::size_t e = 0; e < markedCount_; ++e)
-        ++count[laneOfKey(marked_[e].key)];
-    laneBegin_[0] = 0;
+    // Many tips make many events, which are marked straight into their
+    // lane's place instead of sorted afterwards. The places of the events
+    // that are not kept are left with no draw's key.
+    const Rows& rows = *rows_;
+    std::uint32_t next[MaxLanes] = {};
+    for (std::uint32_t e = 0; e < rows.eventCount; ++e)
+        ++next[rows.events[e].lane];
+    placeMarkedByLane(next);
+    // The tips with enough right numbers, by a test fixed for the usual
+    // counts.
+    const auto markAll = [&](auto fewest) {
+        const unsigned allTips = (1u << tipCount_) - 1;
+        for (std::uint32_t e = 0; e < rows.eventCount; ++e) {
+            const LaneEvent& event = rows.events[e];
+            const unsigned tips = atLeast(event.right[0], event.right[1], event.right[2], fewest()) & allTips;
+            next[event.lane] += mark(byLane_[next[event.lane]], event.lane, event.step, event, tips);
+        }
+    };
+    switch (counting_.fewestRight) {
+    case 2: markAll([] { return 2; }); break;
+    case 3: markAll([] { return 3; }); break;
+    default: markAll([this] { return int(counting_.fewestRight); });
+    }
     for (int j = 0; j < MaxLanes; ++j)
-        laneBegin_[j + 1] = laneBegin_[j] + count[j];
-    std::uint32_t next[MaxLanes];
-    std::copy(laneBegin_, laneBegin_ + MaxLanes, next);
-    for (std::size_t e = 0; e < markedCount_; ++e)
-        byLane_[next[laneOfKey(marked_[e].key)]++] = marked_[e];
+        for (std::uint32_t e = next[j]; e < laneBegin_[j + 1]; ++e)
+            byLane_[e] = Marked{NoKey, 0, 1, {}};
+    sorted_ = true;
 }
 
-std::span<const DrawBlock::Marked> DrawBlock::markedIn(std::uint32_t from, std::uint32_t to, bool wide)
+void DrawBlock::placeMarkedByLane(std::uint32_t (&room)[MaxLanes])
+{
+    for (std::size_t e = 0; e < markedCount_; ++e)
+        ++room[laneOfKey(marked_[e].key)];
+    laneBegin_[0] = 0;
+    for (int j = 0; j < MaxLanes; ++j) {
+        laneBegin_[j + 1] = laneBegin_[j] + room[j];
+        room[j] = laneBegin_[j];
+    }
+    for (std::size_t e = 0; e < markedCount_; ++e)
+        byLane_[room[laneOfKey(marked_[e].key)]++] = marked_[e];
+}
+
+void DrawBlock::sortByLane()
+{
+    std::uint32_t room[MaxLanes] = {};
+    placeMarkedByLane(room);
+}
+
+std::span<const DrawBlock::Marked> DrawBlock::markedIn(std::uint32_t from, std::uint32_t to, bool wide, bool bigCalls)
 {
     // Until the block is sorted, a range of more than half the lanes, or the
     // rest of the block, takes no longer to find among all than to sort them.
@@ -385,8 +431,11 @@ std::span<const DrawBlock::Marked> DrawBlock::markedIn(std::uint32_t from, std::
     // of the range are guessed right, where among all they would be in range
     // at random (the worker's calls of 20000 draws on 32 lanes lost a
     // twentieth to that).
+    // Calls of a quarter block or more leave a narrow range only where they
+    // cross into a block, and a block that few calls serve is not worth
+    // its sort.
     const int lanes = laneOfKey(to) - laneOfKey(from) + 1;
-    if (!sorted_ && wide && (2 * lanes > lanes_ || laneOfKey(to) >= lanes_))
+    if (!sorted_ && (bigCalls || (wide && (2 * lanes > lanes_ || laneOfKey(to) >= lanes_))))
         return {marked_.data(), markedCount_};
     if (!sorted_) {
         sortByLane();
@@ -395,6 +444,55 @@ std::span<const DrawBlock::Marked> DrawBlock::markedIn(std::uint32_t from, std::
     const std::uint32_t first = laneBegin_[laneOfKey(from)];
     const std::uint32_t end = laneBegin_[std::min(laneOfKey(to) + 1, MaxLanes)];
     return {byLane_.data() + first, end - first};
+}
+
+void DrawBlock::countOneTip(std::span<const Marked> marked, std::uint32_t from, std::uint32_t to, std::uint32_t take,
+                            TipTally& tally)
+{
+    // Four sets of counters, so that counting one state does not wait for
+    // its last count to be stored.
+    std::uint32_t counts[4][StateSlots] = {};
+    for (std::size_t e = 0; e < marked.size(); ++e) {
+        const Marked& m = marked[e];
+        counts[e % 4][m.state[0]] += m.key >= from && m.key < to;
+    }
+    std::uint64_t counted = 0;
+    for (int state = 1; state < StateSlots; ++state) {
+        const std::uint64_t n = counts[0][state] + counts[1][state] + counts[2][state] + counts[3][state];
+        tally.perState[state] += n;
+        counted += n;
+    }
+    tally.perState[0] += take - counted;
+}
+
+void DrawBlock::countTips(std::span<const Marked> marked, std::uint32_t from, std::uint32_t to, std::uint32_t take,
+                          TipTally* tallies)
+{
+    // Each marked draw's few tips with a state, not every tip of every draw.
+    // The draws in range are among others at random, so the test is not
+    // branched on, nor the first tip, which every marked draw has. Four sets
+    // of counters, as for one tip: mostly the same few are counted.
+    std::uint32_t counts[4][MaxTips][StateSlots] = {};
+    for (std::size_t e = 0; e < marked.size(); ++e) {
+        const Marked& m = marked[e];
+        const bool in = m.key >= from && m.key < to;
+        const int first = std::countr_zero(m.tips);
+        counts[e % 4][first][m.state[first]] += in;
+        for (unsigned t = m.tips & (m.tips - 1u); t != 0; t &= t - 1) {
+            const int i = std::countr_zero(t);
+            counts[e % 4][i][m.state[i]] += in;
+        }
+    }
+    for (int i = 0; i < tipCount_; ++i) {
+        std::uint64_t counted = 0;
+        for (int state = 1; state < StateSlots; ++state) {
+            const std::uint64_t n =
+                counts[0][i][state] + counts[1][i][state] + counts[2][i][state] + counts[3][i][state];
+            tallies[i].perState[state] += n;
+            counted += n;
+        }
+        tallies[i].perState[0] += take - counted;
+    }
 }
 
 std::uint32_t DrawBlock::drawsBefore(std::uint64_t limit, std::uint32_t take) const
@@ -438,8 +536,8 @@ DrawBlock::Built DrawBlock::build(std::uint64_t state, const std::atomic<bool>& 
     // One slot more than the events: marking writes a draw in place before
     // it knows whether to keep it (see markEvents).
     roomForMarked(markedCount_ + rows_->eventCount + rows_->rowEventCount + 1);
-    markEvents();
     sorted_ = false;
+    markEvents();
     valid_ = true;
     cursor_ = 0;
     cursorState_ = state;
@@ -493,7 +591,7 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
             take = drawsBefore(begin + (request.maxValues - result.values), take);
         const std::uint32_t from = keyOf(cursor_);
         std::uint32_t to = keyOf(cursor_ + take);
-        const std::span<const Marked> marked = markedIn(from, to, take >= draws_ / 4);
+        const std::span<const Marked> marked = markedIn(from, to, take >= draws_ / 4, request.maxDraws >= draws_ / 4);
         // Within a lane the draws are marked in no order: the first that
         // stops is the least key with a stop class.
         bool stop = false;
@@ -508,22 +606,10 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
                 take = indexOf(first) - cursor_ + 1;
             }
         }
-        for (int i = 0; i < tipCount_; ++i) {
-            // Four sets of counters, so that counting one class does not
-            // wait for its last count to be stored.
-            std::uint32_t counts[4][StateSlots] = {};
-            for (std::size_t e = 0; e < marked.size(); ++e) {
-                const Marked& m = marked[e];
-                counts[e % 4][m.state[i]] += m.key >= from && m.key < to;
-            }
-            std::uint64_t counted = 0;
-            for (int state = 1; state < StateSlots; ++state) {
-                const std::uint64_t n = counts[0][state] + counts[1][state] + counts[2][state] + counts[3][state];
-                tallies[i].perState[state] += n;
-                counted += n;
-            }
-            tallies[i].perState[0] += take - counted;
-        }
+        if (tipCount_ == 1)
+            countOneTip(marked, from, to, take, tallies[0]);
+        else
+            countTips(marked, from, to, take, tallies);
         cursor_ += take;
         result.draws += take;
         lastInBlock = true;

@@ -53,9 +53,9 @@ bool repairLane(const Task& task, const std::uint64_t* tipCodes, Rows& rows, con
             if (rows.eventCount == rows.eventCapacity)
                 return false;
             LaneEvent& e = rows.events[rows.eventCount++];
-            e = LaneEvent{static_cast<std::uint16_t>(t), static_cast<std::uint8_t>(lane), 0, {}};
+            e = LaneEvent{static_cast<std::uint16_t>(t), static_cast<std::uint8_t>(lane), 0, {}, 0};
             for (int i = 0; i < task.tipCount; ++i)
-                e.hits[i] = static_cast<std::uint8_t>(hits[i] | ((tipCodes[i] & code) ? ZusatzOnTip : 0));
+                setHits(e, i, static_cast<std::uint8_t>(hits[i] | ((tipCodes[i] & code) ? ZusatzOnTip : 0)));
         }
         superNext = true;
     }
@@ -138,10 +138,10 @@ bool recordEvents(Rows& rows, int step, std::uint64_t lanes, int tips, const std
             return false;
         const int j = std::countr_zero(lanes);
         LaneEvent& e = rows.events[rows.eventCount++];
-        e = LaneEvent{static_cast<std::uint16_t>(step), static_cast<std::uint8_t>(j), 0, {}};
+        e = LaneEvent{static_cast<std::uint16_t>(step), static_cast<std::uint8_t>(j), 0, {}, 0};
         for (int i = 0; i < tips; ++i)
-            e.hits[i] =
-                static_cast<std::uint8_t>(hits[i * stride + j] | ((zusatzOnTip[i] >> j & 1u) ? ZusatzOnTip : 0));
+            setHits(e, i,
+                    static_cast<std::uint8_t>(hits[i * stride + j] | ((zusatzOnTip[i] >> j & 1u) ? ZusatzOnTip : 0)));
     }
     return true;
 }

@@ -31,6 +31,9 @@ struct alignas(64) Constants {
     // code, in register q's control and a zero byte (bits 56..63) elsewhere.
     std::uint8_t place[8][64];
     std::uint8_t stalled[64]; // a draw this far in compares no more: it waits for its repair
+    // Byte constants for the kernel with many tips, whose counters take the
+    // registers that the one tip's kernel keeps them in.
+    std::uint8_t one[64], six[64], seven[64], tagStep[64];
 };
 
 // The low 12 bits of the doubled state repeat after 2^11 steps.
@@ -49,6 +52,10 @@ constexpr Constants makeConstants()
             c.place[q][i] = i % 8 == q ? 46 : 56;
     for (int i = 0; i < 64; ++i) {
         c.stalled[i] = Lookback + 1;
+        c.one[i] = 1;
+        c.six[i] = DrawNumbers;
+        c.seven[i] = 7;
+        c.tagStep[i] = TagStep;
     }
     return c;
 }
@@ -140,7 +147,107 @@ template <int TipSlots>
     return true;
 }
 
-template <bool OneTip>
+// With more tips than one, the right numbers are counted in bit planes:
+// plane[s][b], lane j, bit i holds bit b of the count of tip 8 s + i. A
+// value adds its byte of tip bits (a table lookup of its code) to all
+// counters at once by a ripple add, where a compare and an add per tip would
+// take some five operations a tip.
+constexpr int PlaneSets = (MaxTips + 7) / 8;
+using Planes = __m512i[PlaneSets][3];
+
+// Bit i of each lane: the three planes of a set, read as a number, are
+// `least` or more.
+LOTTO_AVX512_INLINE inline __m512i atLeast(const __m512i (&p)[3], int least)
+{
+    switch (least) {
+    case 0: return _mm512_set1_epi8(-1);
+    case 1: return _mm512_ternarylogic_epi64(p[2], p[1], p[0], 0xFE);
+    case 2: return _mm512_or_si512(p[2], p[1]);
+    case 3: return _mm512_ternarylogic_epi64(p[2], p[1], p[0], 0xF8);
+    case 4: return p[2];
+    case 5: return _mm512_ternarylogic_epi64(p[2], p[1], p[0], 0xE0);
+    case 6: return _mm512_and_si512(p[2], p[1]);
+    case 7: return _mm512_ternarylogic_epi64(p[2], p[1], p[0], 0x80);
+    }
+    return _mm512_setzero_si512();
+}
+
+// The repairs take a byte per tip and lane.
+LOTTO_AVX512_INLINE inline void planesToHits(const Planes& plane, __m512i (&hits)[MaxTips])
+{
+    for (int i = 0; i < MaxTips; ++i) {
+        const __m512i bit = _mm512_set1_epi8(static_cast<char>(1 << i % 8));
+        hits[i] = _mm512_setzero_si512();
+        for (int b = 0; b < 3; ++b)
+            hits[i] = _mm512_mask_add_epi8(hits[i], _mm512_test_epi8_mask(plane[i / 8][b], bit), hits[i],
+                                           _mm512_set1_epi8(static_cast<char>(1 << b)));
+    }
+}
+
+LOTTO_AVX512_INLINE inline void hitsToPlanes(const __m512i (&hits)[MaxTips], Planes& plane)
+{
+    for (int s = 0; s < PlaneSets; ++s)
+        for (int b = 0; b < 3; ++b)
+            plane[s][b] = _mm512_setzero_si512();
+    for (int i = 0; i < MaxTips; ++i)
+        for (int b = 0; b < 3; ++b)
+            plane[i / 8][b] = _mm512_mask_add_epi8(
+                plane[i / 8][b], _mm512_test_epi8_mask(hits[i], _mm512_set1_epi8(static_cast<char>(1 << b))),
+                plane[i / 8][b], _mm512_set1_epi8(static_cast<char>(1 << i % 8)));
+}
+
+// A group's events, kept by the steps and listed after the group in one
+// loop: a loop per step would end at a guessed branch in most steps. Per
+// step, the lanes with an event and, per lane, its bytes of the planes and
+// the tip bits of the Zusatzzahl, set 0's rows and then set 1's.
+constexpr int EventRows = 4 * PlaneSets;
+static_assert(PlaneSets == 2, "a LaneEvent's planes are two bytes, one per set");
+struct GroupEvents {
+    alignas(64) std::uint8_t row[GroupSteps][EventRows][Lanes];
+    std::uint64_t lanes[GroupSteps];
+    int step[GroupSteps + 1]; // the steps with events, in order
+    int steps = 0;
+    int count = 0;
+};
+
+// Lists the events of the group that begins at step `first`. False when
+// they overflow.
+inline bool listEvents(Rows& rows, int first, GroupEvents& g)
+{
+    if (g.count == 0)
+        return true;
+    if (rows.eventCapacity - rows.eventCount < static_cast<std::uint32_t>(g.count))
+        return false;
+    LaneEvent* e = rows.events + rows.eventCount;
+    rows.eventCount += static_cast<std::uint32_t>(g.count);
+    g.step[g.steps] = 0; // read after the last event, not used
+    int k = 0;
+    int u = g.step[0];
+    std::uint64_t lanes = g.lanes[u];
+    for (int n = 0; n < g.count; ++n, ++e) {
+        const int j = std::countr_zero(lanes);
+        const std::uint8_t(&row)[EventRows][Lanes] = g.row[u];
+        e->step = static_cast<std::uint16_t>(first + u);
+        e->lane = static_cast<std::uint8_t>(j);
+        e->unused = 0;
+        for (int b = 0; b < 3; ++b)
+            e->right[b] = static_cast<std::uint16_t>(row[b][j] | row[4 + b][j] << 8);
+        e->zusatzOnTip = static_cast<std::uint16_t>(row[3][j] | row[7][j] << 8);
+        lanes &= lanes - 1;
+        // On to the next step with events when this one's are listed.
+        const bool done = lanes == 0;
+        k += done;
+        u = done ? g.step[k] : u;
+        lanes = done ? g.lanes[u] : lanes;
+    }
+    g.steps = 0;
+    g.count = 0;
+    return true;
+}
+
+// Least: the threshold, fixed for the thresholds the blocks ask for, so that
+// the test for it is one operation; 0 takes task.threshold.
+template <bool OneTip, int Least>
 LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
 {
     // The tables stay in memory, as operands: in registers they would crowd
@@ -180,30 +287,36 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             low = next & 4095u;
         }
     }
-    const __m512i one = _mm512_set1_epi8(1), six = _mm512_set1_epi8(6), seven = _mm512_set1_epi8(7);
+    const __m512i oneTipOne = _mm512_set1_epi8(1), oneTipSix = _mm512_set1_epi8(6);
+    const __m512i oneTipSeven = _mm512_set1_epi8(7), oneTipTagStep = _mm512_set1_epi8(static_cast<char>(TagStep));
     const __m512i eight = _mm512_set1_epi8(8), superNext = _mm512_set1_epi8(-1);
-    const __m512i tagStep = _mm512_set1_epi8(static_cast<char>(TagStep));
     const __m512i flag = _mm512_set1_epi8(static_cast<char>(ZusatzOnTip));
     // With one tip, 8 per right number.
-    const __m512i belowThreshold =
-        _mm512_set1_epi8(static_cast<char>(OneTip ? 8 * task.threshold - 1 : task.threshold - 1));
+    const __m512i belowThreshold = _mm512_set1_epi8(static_cast<char>(8 * task.threshold - 1));
     const __m512i multiplier = _mm512_set1_epi64(static_cast<long long>(LottoRandom::Multiplier));
     const __m512i valueShift = _mm512_set1_epi64(std::int64_t(1) << 31);
     const __m512i reciprocal = _mm512_set1_epi64(static_cast<long long>(Reciprocal49));
 
-    constexpr int TipSlots = OneTip ? 1 : MaxTips;
     const int tips = OneTip ? 1 : task.tipCount;
     std::uint64_t tipCodes[MaxTips];
-    alignas(64) std::uint64_t tipSet[TipSlots][8];
-    __m512i hits[TipSlots];
-    for (int i = 0; i < MaxTips; ++i)
-        tipCodes[i] = codesOf(task.tipNumbers[i], codeOf);
-    for (int i = 0; i < TipSlots; ++i) {
-        for (std::uint64_t& q : tipSet[i])
-            q = i < tips ? tipCodes[i] : 0;
-        hits[i] = _mm512_setzero_si512();
+    alignas(64) std::uint64_t tipSet[8];
+    alignas(64) std::uint8_t member[PlaneSets][64] = {}; // per code, bit i: on tip 8 s + i
+    for (int i = 0; i < MaxTips; ++i) {
+        tipCodes[i] = i < tips ? codesOf(task.tipNumbers[i], codeOf) : 0;
+        for (int code = 0; code < 64; ++code)
+            member[i / 8][code] = static_cast<std::uint8_t>(member[i / 8][code] | (tipCodes[i] >> code & 1u) << i % 8);
     }
-    Lanes512 lanes{_mm512_setzero_si512(), six, _mm512_setzero_si512()};
+    for (std::uint64_t& q : tipSet)
+        q = tipCodes[0];
+    __m512i oneTipHits[1] = {_mm512_setzero_si512()}; // unused: one tip's right numbers ride in `remaining`
+    Planes plane;
+    for (auto& set : plane)
+        for (__m512i& p : set)
+            p = _mm512_setzero_si512();
+    const bool secondSet = tips > 8;
+    GroupEvents group;
+    const int threshold = Least != 0 ? Least : task.threshold;
+    Lanes512 lanes{_mm512_setzero_si512(), oneTipSix, _mm512_setzero_si512()};
     __m512i groupCount = _mm512_setzero_si512();
     int eventSteps = 0;
     std::uint32_t rowEvents = 0;
@@ -224,6 +337,9 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             std::uint8_t(*row)[Lanes] = ring;
             asm("" : "+r"(row));
             const __m512i carry = _mm512_set1_epi64(static_cast<long long>(carries[t % CarryPeriod]));
+            const __m512i one = OneTip ? oneTipOne : constant(k->one), six = OneTip ? oneTipSix : constant(k->six);
+            const __m512i seven = OneTip ? oneTipSeven : constant(k->seven);
+            const __m512i tagStep = OneTip ? oneTipTagStep : constant(k->tagStep);
             // A value's code, placed at its lane's byte; the register steps on.
             const auto code = [&](__m512i& high, const std::uint8_t* place) LOTTO_AVX512_INLINE {
                 const __m512i x = _mm512_madd52hi_epu64(_mm512_setzero_si512(), high, valueShift);
@@ -270,7 +386,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                 // event, at random: a row costs less than a guessed branch.
                 // The right numbers count in eights in `remaining`, which a
                 // Zusatzzahl leaves at 8 times them.
-                const __mmask64 onTip = _mm512_bitshuffle_epi64_mask(constant(tipSet[0]), codes);
+                const __mmask64 onTip = _mm512_bitshuffle_epi64_mask(constant(tipSet), codes);
                 lanes.remaining =
                     _mm512_mask_add_epi8(lanes.remaining, _kand_mask64(number, onTip), lanes.remaining, eight);
                 const std::uint64_t events =
@@ -284,28 +400,46 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                                    _mm512_mask_add_epi8(lanes.remaining, onTip, lanes.remaining, flag));
                 lanes.remaining = _mm512_mask_mov_epi8(lanes.remaining, zusatz, six);
             } else {
-                __mmask64 onTip[TipSlots];
+                // The ripple add of each set's tip bits, for the lanes whose
+                // value is one of the draw's numbers.
+                __m512i onTip[PlaneSets];
                 __mmask64 events = 0;
-                for (int i = 0; i < tips; ++i) {
-                    onTip[i] = _mm512_bitshuffle_epi64_mask(constant(tipSet[i]), codes);
-                    hits[i] = _mm512_mask_add_epi8(hits[i], _kand_mask64(number, onTip[i]), hits[i], one);
-                    events = _kor_mask64(events, _mm512_mask_cmpgt_epu8_mask(zusatz, hits[i], belowThreshold));
-                }
-                if (events) {
-                    alignas(64) std::uint8_t laneHits[TipSlots][Lanes];
-                    std::uint64_t zusatzOnTip[TipSlots];
-                    for (int i = 0; i < tips; ++i) {
-                        _mm512_store_si512(laneHits[i], hits[i]);
-                        zusatzOnTip[i] = _cvtmask64_u64(_kand_mask64(zusatz, onTip[i]));
+                for (int s = 0; s < PlaneSets; ++s) {
+                    if (s > 0 && !secondSet) {
+                        onTip[s] = _mm512_setzero_si512();
+                        continue;
                     }
-                    if (!recordEvents(rows, t, _cvtmask64_u64(events), tips, &laneHits[0][0], Lanes, zusatzOnTip))
-                        return Status::Overflow;
+                    // The table as an operand, like the rows.
+                    const std::uint8_t* table = member[s];
+                    asm("" : "+r"(table));
+                    onTip[s] = _mm512_permutexvar_epi8(codes, constant(table));
+                    const __m512i add = _mm512_maskz_mov_epi8(number, onTip[s]);
+                    const __m512i carry = _mm512_and_si512(plane[s][0], add);
+                    plane[s][2] = _mm512_ternarylogic_epi64(plane[s][2], plane[s][1], carry, 0xF8); // a | b & c
+                    plane[s][1] = _mm512_xor_si512(plane[s][1], carry);
+                    plane[s][0] = _mm512_xor_si512(plane[s][0], add);
+                    const __m512i enough = atLeast(plane[s], threshold);
+                    events = _kor_mask64(events, _mm512_mask_test_epi8_mask(zusatz, enough, enough));
                 }
-                for (int i = 0; i < tips; ++i)
-                    hits[i] = _mm512_mask_mov_epi8(hits[i], zusatz, _mm512_setzero_si512());
+                // Kept unbranched: most steps have events.
+                for (int s = 0; s < PlaneSets; ++s) {
+                    for (int b = 0; b < 3; ++b)
+                        _mm512_store_si512(group.row[u][4 * s + b], plane[s][b]);
+                    _mm512_store_si512(group.row[u][4 * s + 3], onTip[s]);
+                }
+                const std::uint64_t eventLanes = _cvtmask64_u64(events);
+                group.lanes[u] = eventLanes;
+                group.step[group.steps] = u;
+                group.steps += eventLanes != 0;
+                group.count += static_cast<int>(std::popcount(eventLanes));
+                for (auto& set : plane)
+                    for (__m512i& p : set)
+                        p = _mm512_maskz_mov_epi8(_knot_mask64(zusatz), p);
                 lanes.remaining = _mm512_mask_mov_epi8(lanes.remaining, zusatz, six);
             }
         }
+        if (!OneTip && !listEvents(rows, c, group))
+            return Status::Overflow;
         // The Zusatzzahlen before the next group.
         static_assert(GroupSteps == 16);
         const int g = c / GroupSteps;
@@ -322,8 +456,19 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
         // block's end.
         const __mmask64 stalled = _kand_mask64(_mm512_cmpge_epu8_mask(lanes.offset, constant(k->stalled)),
                                                _mm512_cmpneq_epi8_mask(lanes.offset, superNext));
-        if (stalled && !repair(task, tipCodes, rows, h, c + 16, _cvtmask64_u64(stalled), lanes, hits))
-            return Status::Overflow;
+        if (stalled) {
+            bool repaired;
+            if (OneTip) {
+                repaired = repair(task, tipCodes, rows, h, c + 16, _cvtmask64_u64(stalled), lanes, oneTipHits);
+            } else {
+                __m512i hits[MaxTips];
+                planesToHits(plane, hits);
+                repaired = repair(task, tipCodes, rows, h, c + 16, _cvtmask64_u64(stalled), lanes, hits);
+                hitsToPlanes(hits, plane);
+            }
+            if (!repaired)
+                return Status::Overflow;
+        }
     }
     rows.eventStepCount = eventSteps;
     rows.rowEventCount = rowEvents;
@@ -332,7 +477,13 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
 
 Status run(const Task& task, Rows& rows)
 {
-    return task.tipCount == 1 ? sweep<true>(task, rows) : sweep<false>(task, rows);
+    if (task.tipCount == 1)
+        return sweep<true, 0>(task, rows);
+    switch (task.threshold) {
+    case 2: return sweep<false, 2>(task, rows);
+    case 3: return sweep<false, 3>(task, rows);
+    }
+    return sweep<false, 0>(task, rows);
 }
 
 } // namespace

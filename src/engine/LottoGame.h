@@ -108,6 +108,9 @@ constexpr std::uint64_t binomial(int n, int k)
 constexpr std::array<std::uint64_t, ClassSlots> fieldsByClass(Rules rules, int numbers, int state)
 {
     const int r = rightOf(state);
+    if (r > 6)
+        return {}; // no draw's state: the tables made for every state meet it
+
     const bool zusatz = (state & ZusatzState) != 0;
     const bool superZahl = (state & SuperState) != 0;
     std::array<std::uint64_t, ClassSlots> fields{};

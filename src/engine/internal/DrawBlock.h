@@ -50,6 +50,7 @@ private:
     struct Marked {
         std::uint32_t key;
         std::uint16_t classes; // bit k: class k for some tip, or some field of a system
+        std::uint16_t tips;    // bit i: tip i's state is not 0, and only those are written
         std::uint8_t state[MaxTips];
     };
     struct Lane {
@@ -65,12 +66,27 @@ private:
     bool join();
     bool walkOn(int lane); // finds where the lane before `lane` meets it, after the overlap
     void markEvents();
-    void mark(int lane, int step, const std::uint8_t* hits, int stride); // hits of tip i at hits[i * stride]
-    std::uint32_t indexOf(std::uint32_t key) const;                      // of the draw with that key
+    // Marks the draw of an event in `m`, with `tips` those with enough right
+    // numbers; true when it is a true draw with a state for some tip.
+    [[gnu::always_inline]] inline bool mark(Marked& m, int lane, int step, const sweep::LaneEvent& event,
+                                            unsigned tips);
+    void markByLane();
+    // Makes laneBegin_ for marked_ and `room` more places in each lane and
+    // copies marked_ there; leaves `room` as the lanes' next free places.
+    void placeMarkedByLane(std::uint32_t (&room)[sweep::MaxLanes]);
+    static constexpr std::uint32_t NoKey = ~std::uint32_t(0); // above every draw's key
+    std::uint32_t indexOf(std::uint32_t key) const;           // of the draw with that key
     void sortByLane();
+    // Adds the marked draws with keys from..to to the tallies, and the rest
+    // of `take` draws to state 0.
+    void countOneTip(std::span<const Marked> marked, std::uint32_t from, std::uint32_t to, std::uint32_t take,
+                     TipTally& tally);
+    void countTips(std::span<const Marked> marked, std::uint32_t from, std::uint32_t to, std::uint32_t take,
+                   TipTally* tallies);
     void roomForMarked(std::size_t count);
-    // The marked draws with keys from..to, and others.
-    std::span<const Marked> markedIn(std::uint32_t from, std::uint32_t to, bool wide);
+    // The marked draws with keys from..to, and others; `wide`: the range is
+    // a quarter of the block or more, `bigCalls`: so are the calls.
+    std::span<const Marked> markedIn(std::uint32_t from, std::uint32_t to, bool wide, bool bigCalls);
     int zusatzBefore(int lane, int step) const; // Zusatzzahlen of the lane at steps before `step`
     int nthZusatz(int lane, int n) const;       // step of the lane's n-th Zusatzzahl (from 0)
     int laneOf(std::uint32_t index) const;
@@ -85,7 +101,9 @@ private:
         return step == 0 || (step >= sweep::NextDrawAfterZusatz && zusatzAt(lane, step - sweep::NextDrawAfterZusatz));
     }
     bool sameRequest(const StreamRequest& request) const;
-    std::uint64_t stateAt(std::uint64_t position) const; // the generator's state before that block position
+    [[gnu::always_inline]] inline std::uint64_t
+    stateAt(std::uint64_t position) const;        // the generator's state before that block position
+    int superZahlAfter(int lane, int step) const; // of the draw whose Zusatzzahl came there
 
     const sweep::Kernel kernel_;
     const int lanes_;
@@ -93,7 +111,7 @@ private:
     std::vector<sweep::LaneEvent> events_;
     std::vector<Marked> marked_; // markedCount_ of them in use
     std::size_t markedCount_ = 0;
-    std::vector<Marked> byLane_; // marked_ by lane, within a lane in no order
+    std::vector<Marked> byLane_; // marked_ by lane, within a lane in no order; made as they are marked with many tips
     std::uint32_t laneBegin_[sweep::MaxLanes + 1] = {};
     bool sorted_ = false;                 // byLane_ made for this block
     std::vector<std::uint64_t> extraEnd_; // block positions where the draws after the sweep end
@@ -107,7 +125,7 @@ private:
     Rules rules_ = Rules::Classic;
     Counting counting_;
     sweep::Task task_;
-    // Per byte of LaneEvent::hits the state it counts as, or NeedsSuper
+    // Per byte of sweep::hitsOf the state it counts as, or NeedsSuper
     // where the Superzahl must be told.
     static constexpr std::uint8_t NeedsSuper = 0xFF;
     std::uint8_t stateOfHits_[256] = {};

@@ -103,20 +103,59 @@ constexpr int numberIndexOfHigh(std::uint32_t high)
     return static_cast<int>(fraction * FortyNineRaised >> 58);
 }
 
-// A draw with at least `threshold` right numbers for some tip.
+// A draw with at least `threshold` right numbers for some tip. Its tips'
+// right numbers are bit sliced, bit i for tip i, as the AVX-512 kernel counts
+// them: a counter of three bits per tip and lane costs that kernel a few
+// operations per step for all twelve tips, and the block then visits only
+// the tips with enough right numbers.
 struct LaneEvent {
     std::uint16_t step; // where its Zusatzzahl came
     std::uint8_t lane;
     std::uint8_t unused;
-    std::uint8_t hits[MaxTips]; // per tip: right numbers, + ZusatzOnTip when the Zusatzzahl is on the tip
+    std::uint16_t right[3];    // bit i of right[b]: bit b of tip i's right numbers
+    std::uint16_t zusatzOnTip; // bit i: the Zusatzzahl is on tip i
 };
+static_assert(sizeof(LaneEvent) == 12 && MaxTips <= 16);
 constexpr std::uint8_t ZusatzOnTip = 0x80;
-// LaneEvent::hits from a byte of Rows::laneHits.
+// Tip i's right numbers, + ZusatzOnTip when the Zusatzzahl is on the tip.
+// The four planes as one word, its bits 0, 16, 32 and 48 for the tip; a
+// multiply gathers them in bits 45..48 (no two of its products share a
+// bit, so nothing carries).
+constexpr std::uint8_t hitsOf(const LaneEvent& e, int tip)
+{
+    const std::uint64_t planes = e.right[0] | std::uint64_t(e.right[1]) << 16 | std::uint64_t(e.right[2]) << 32
+                                 | std::uint64_t(e.zusatzOnTip) << 48;
+    constexpr std::uint64_t gather = std::uint64_t(1) << 45 | std::uint64_t(1) << 30 | std::uint64_t(1) << 15 | 1;
+    const unsigned bits = static_cast<unsigned>((planes >> tip & 0x0001000100010001u) * gather >> 45);
+    return static_cast<std::uint8_t>((bits & 7) | (bits & 8) << 4);
+}
+// Adds tip i's `hits` (as hitsOf gives them) to the event's planes.
+constexpr void setHits(LaneEvent& e, int tip, std::uint8_t hits)
+{
+    for (int b = 0; b < 3; ++b)
+        e.right[b] = static_cast<std::uint16_t>(e.right[b] | (hits >> b & 1) << tip);
+    e.zusatzOnTip = static_cast<std::uint16_t>(e.zusatzOnTip | (hits >> 7 & 1) << tip);
+}
+// Bit i: plane bit i of the three planes, read as a number, is `least` or more.
+constexpr unsigned atLeast(unsigned r0, unsigned r1, unsigned r2, int least)
+{
+    switch (least) {
+    case 0: return ~0u;
+    case 1: return r0 | r1 | r2;
+    case 2: return r1 | r2;
+    case 3: return r2 | (r1 & r0);
+    case 4: return r2;
+    case 5: return r2 & (r1 | r0);
+    case 6: return r2 & r1;
+    case 7: return r2 & r1 & r0;
+    }
+    return 0;
+}
+// LaneEvent hits from a byte of Rows::laneHits.
 constexpr std::uint8_t hitsOfRow(std::uint8_t b)
 {
     return static_cast<std::uint8_t>((b >> 3 & 7) | (b & ZusatzOnTip));
 }
-static_assert(sizeof(LaneEvent) == 4 + MaxTips);
 
 struct Task {
     std::uint64_t state = 0;                // the generator's state before the value at the block's position 0
