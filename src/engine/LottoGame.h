@@ -108,13 +108,10 @@ constexpr std::uint64_t binomial(int n, int k)
 constexpr std::array<std::uint64_t, ClassSlots> fieldsByClass(Rules rules, int numbers, int state)
 {
     const int r = rightOf(state);
-    if (r > 6)
-        return {}; // no draw's state: the tables made for every state meet it
-
     const bool zusatz = (state & ZusatzState) != 0;
     const bool superZahl = (state & SuperState) != 0;
     std::array<std::uint64_t, ClassSlots> fields{};
-    if (r > 6) // no draw has this state
+    if (r > 6) // no draw's state: the tables made for every state meet it
         return fields;
     for (int j = 0; j <= r; ++j) {
         const std::uint64_t right = binomial(r, j);
