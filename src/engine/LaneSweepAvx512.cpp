@@ -216,8 +216,13 @@ inline bool listEvents(Rows& rows, int first, GroupEvents& g)
 {
     if (g.count == 0)
         return true;
-    if (rows.eventCapacity - rows.eventCount < static_cast<std::uint32_t>(g.count))
+    if (rows.eventCapacity - rows.eventCount < static_cast<std::uint32_t>(g.count)) {
+        // Full, so that the block is swept again with more room: with some
+        // room left it would count as failed, and every block drawn one
+        // value at a time until a repair happened to fill the list exactly.
+        rows.eventCount = rows.eventCapacity;
         return false;
+    }
     LaneEvent* e = rows.events + rows.eventCount;
     rows.eventCount += static_cast<std::uint32_t>(g.count);
     g.step[g.steps] = 0; // read after the last event, not used
