@@ -90,8 +90,13 @@ StreamResult drawStreamStepByStep(LottoRandom& random, const StreamRequest& requ
             break;
         }
     }
+    // The last draw's class as every path tells it: from its state (the
+    // fields one by one are tested against the states elsewhere), since a
+    // system of 13 has 1716 fields and the joins of lotto-sim's threads call
+    // this for one draw at a time.
     if (result.draws > 0)
-        d.klasse = bestClass(classesOf(request.tips[0]));
+        d.klasse = bestClass(classesOfState(request.rules, numbersPlayed(request.tips[0]),
+                                            stateOf(countingFor(request.rules), request.tips[0], d)));
     return result;
 }
 
