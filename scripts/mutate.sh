@@ -49,6 +49,8 @@ fault counting-current-rules-miss-class-9 src/engine/LottoGame.h \
   'Counting{3, 6} : Counting{2, 2};' 'Counting{3, 6} : Counting{3, 2};'
 fault system-zusatz-miscounted src/engine/LottoGame.h \
   '+= right * binomial(wrong, 5 - j);' '+= right * binomial(wrong + 1, 5 - j);'
+fault block-only-first-tip-counted src/engine/DrawBlock.cpp \
+  'for (unsigned t = m.tips & (m.tips - 1u); t != 0; t &= t - 1) {' 'for (unsigned t = 0; t != 0; t &= t - 1) {'
 fault block-system-stops-as-a-tip src/engine/DrawBlock.cpp \
   'classesOfState(rules_, numbersPlayed(tips_[i]), state)' 'classesOfState(rules_, 6, state)'
 fault block-lanes-that-never-meet-trusted src/engine/DrawBlock.cpp \
