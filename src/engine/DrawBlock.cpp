@@ -591,7 +591,8 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
             take = drawsBefore(begin + (request.maxValues - result.values), take);
         const std::uint32_t from = keyOf(cursor_);
         std::uint32_t to = keyOf(cursor_ + take);
-        const std::span<const Marked> marked = markedIn(from, to, take >= draws_ / 4, request.maxDraws >= draws_ / 4);
+        const std::span<const Marked> marked =
+            markedIn(from, to, take >= draws_ / 4, request.maxDraws >= draws_ / 4 && request.stopClasses == 0);
         // Within a lane the draws are marked in no order: the first that
         // stops is the least key with a stop class.
         bool stop = false;

@@ -43,6 +43,12 @@ ClassTally classTally(Rules rules, const StreamTip& tip, const TipTally& tally)
     for (int s = 0; s < StateSlots; ++s) {
         if (tally.perState[s] == 0)
             continue;
+        // A single field's class without the binomials: the worker asks
+        // after every call of 20000 draws.
+        if (numbers == 6) {
+            classes.perClass[bestClass(classesOfState(rules, numbers, s))] += tally.perState[s];
+            continue;
+        }
         const auto fields = fieldsByClass(rules, numbers, s);
         for (int k = 0; k < ClassSlots; ++k)
             classes.perClass[k] += tally.perState[s] * fields[std::size_t(k)];
