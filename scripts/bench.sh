@@ -226,12 +226,14 @@ goal_twelve_tips() {
   slip_vs_tip "slip: twelve tips vs one tip" 0.5 "${tips[@]}"
 }
 goal_rule_sets() {
-  slip_vs_tip "slip: classic,2013,current vs classic alone" 0.9 "${one_tip[@]}" --rules classic,2013,current
-  local all=0 current=0
+  local all=0 classic=0 current=0
   for _ in 1 2 3; do
     all=$(best "$all" "$(slip_rate "${one_tip[@]}" --rules classic,2013,current)")
+    classic=$(best "$classic" "$(slip_rate "${one_tip[@]}")")
     current=$(best "$current" "$(slip_rate "${one_tip[@]}" --rules current)")
   done
+  report "slip: classic,2013,current vs classic alone" "$(ratio "$all" "$classic")" ">= 0.9" \
+    "$(at_least "$(raw_ratio "$all" "$classic")" 0.9)" "($(millions "$all") vs $(millions "$classic") draws/s, one thread)"
   info "slip: classic,2013,current vs current alone" "$(ratio "$all" "$current")" \
     "($(millions "$all") vs $(millions "$current") draws/s; the current rules count what all three need)"
 }

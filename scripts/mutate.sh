@@ -164,7 +164,7 @@ fault sim-merge-takes-a-part-twice src/sim/SimPart.cpp \
 fault sim-tip-may-repeat src/sim/SimOptions.cpp \
   'if (std::find(numbers.begin(), numbers.end(), static_cast<std::int32_t>(n)) != numbers.end())' 'if (false)'
 fault sim-rule-sets-counted-for-the-first src/sim/SimSetup.cpp \
-  'plan.alsoCount = plan.alsoCount | countingFor(rules);' 'plan.alsoCount = countingFor(options.rules.front());'
+  'plan.alsoCount = plan.alsoCount | countingFor(each);' 'plan.alsoCount = countingFor(rules.front());'
 fault sim-system-of-fields-of-five src/sim/SimSlip.cpp \
   'return binomial(static_cast<int>(system.size()), 6);' 'return binomial(static_cast<int>(system.size()), 5);'
 fault sim-super-up-to-10 src/sim/SimOptions.cpp \

@@ -446,16 +446,13 @@ std::span<const DrawBlock::Marked> DrawBlock::markedIn(std::uint32_t from, std::
     return {byLane_.data() + first, end - first};
 }
 
-void DrawBlock::countOneTip(std::span<const Marked> marked, std::uint32_t from, std::uint32_t to, std::uint32_t take,
-                            TipTally& tally)
+namespace {
+
+// A tip's counts of a call's marked draws in four sets (see countOneTip),
+// added to its tally; the rest of the `take` draws are state 0.
+using StateCounts = std::uint32_t[4][StateSlots];
+void addCounts(const StateCounts& counts, std::uint32_t take, TipTally& tally)
 {
-    // Four sets of counters, so that counting one state does not wait for
-    // its last count to be stored.
-    std::uint32_t counts[4][StateSlots] = {};
-    for (std::size_t e = 0; e < marked.size(); ++e) {
-        const Marked& m = marked[e];
-        counts[e % 4][m.state[0]] += m.key >= from && m.key < to;
-    }
     std::uint64_t counted = 0;
     for (int state = 1; state < StateSlots; ++state) {
         const std::uint64_t n = counts[0][state] + counts[1][state] + counts[2][state] + counts[3][state];
@@ -465,6 +462,21 @@ void DrawBlock::countOneTip(std::span<const Marked> marked, std::uint32_t from, 
     tally.perState[0] += take - counted;
 }
 
+} // namespace
+
+void DrawBlock::countOneTip(std::span<const Marked> marked, std::uint32_t from, std::uint32_t to, std::uint32_t take,
+                            TipTally& tally)
+{
+    // Four sets of counters, so that counting one state does not wait for
+    // its last count to be stored.
+    StateCounts counts[1] = {};
+    for (std::size_t e = 0; e < marked.size(); ++e) {
+        const Marked& m = marked[e];
+        counts[0][e % 4][m.state[0]] += m.key >= from && m.key < to;
+    }
+    addCounts(counts[0], take, tally);
+}
+
 void DrawBlock::countTips(std::span<const Marked> marked, std::uint32_t from, std::uint32_t to, std::uint32_t take,
                           TipTally* tallies)
 {
@@ -472,27 +484,19 @@ void DrawBlock::countTips(std::span<const Marked> marked, std::uint32_t from, st
     // The draws in range are among others at random, so the test is not
     // branched on, nor the first tip, which every marked draw has. Four sets
     // of counters, as for one tip: mostly the same few are counted.
-    std::uint32_t counts[4][MaxTips][StateSlots] = {};
+    StateCounts counts[MaxTips] = {};
     for (std::size_t e = 0; e < marked.size(); ++e) {
         const Marked& m = marked[e];
         const bool in = m.key >= from && m.key < to;
         const int first = std::countr_zero(m.tips);
-        counts[e % 4][first][m.state[first]] += in;
+        counts[first][e % 4][m.state[first]] += in;
         for (unsigned t = m.tips & (m.tips - 1u); t != 0; t &= t - 1) {
             const int i = std::countr_zero(t);
-            counts[e % 4][i][m.state[i]] += in;
+            counts[i][e % 4][m.state[i]] += in;
         }
     }
-    for (int i = 0; i < tipCount_; ++i) {
-        std::uint64_t counted = 0;
-        for (int state = 1; state < StateSlots; ++state) {
-            const std::uint64_t n =
-                counts[0][i][state] + counts[1][i][state] + counts[2][i][state] + counts[3][i][state];
-            tallies[i].perState[state] += n;
-            counted += n;
-        }
-        tallies[i].perState[0] += take - counted;
-    }
+    for (int i = 0; i < tipCount_; ++i)
+        addCounts(counts[i], take, tallies[i]);
 }
 
 std::uint32_t DrawBlock::drawsBefore(std::uint64_t limit, std::uint32_t take) const

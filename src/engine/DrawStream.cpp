@@ -28,14 +28,6 @@ int numbersPlayed(const StreamTip& tip)
     return std::max(6, std::popcount(tip.numbers));
 }
 
-std::uint64_t TipTally::draws() const
-{
-    std::uint64_t n = 0;
-    for (const std::uint64_t d : perState)
-        n += d;
-    return n;
-}
-
 ClassTally classTally(Rules rules, const StreamTip& tip, const TipTally& tally)
 {
     ClassTally classes;

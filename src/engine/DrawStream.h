@@ -66,7 +66,6 @@ struct TipTally {
             perState[s] += other.perState[s];
         return *this;
     }
-    std::uint64_t draws() const;
 };
 
 // A tip's wins by class, each class alone: perClass[k] the fields that won

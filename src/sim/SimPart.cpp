@@ -1,6 +1,7 @@
 #include "SimPart.h"
 
 #include "SimRules.h"
+#include "SimSetup.h"
 #include "SimSlip.h"
 
 #include <algorithm>
@@ -197,25 +198,22 @@ std::string settingsOf(const Json& run, std::vector<SimSetting>& settings)
             for (const std::int32_t n : system)
                 good = good && within(n, 1, 49) && std::count(system.begin(), system.end(), n) == 1;
         }
+        std::vector<Rules> rules;
+        std::vector<Cents> stakes;
         for (std::size_t i = 0; good && i < run.at("rules").size(); ++i) {
-            const std::optional<Rules> rules = rulesNamed(run.at("rules").at(i).get<std::string>());
-            if (!rules)
+            const std::optional<Rules> named = rulesNamed(run.at("rules").at(i).get<std::string>());
+            if (!named)
                 throw std::runtime_error("rules");
-            SimSetting& s = settings.emplace_back();
-            s.plan = plan;
-            s.plan.rules = *rules;
-            s.stake = whole<Cents>(run.at("stake_cents").at(i));
-            good = good && within(s.stake, Cents(1), Cents(1000000));
+            rules.push_back(*named);
+            stakes.push_back(whole<Cents>(run.at("stake_cents").at(i)));
+            good = good && within(stakes.back(), Cents(1), Cents(1000000));
             for (const GivenPrize& g : given)
                 good =
-                    good && within(g.klasse, 1, highestClass(*rules)) && within(g.cents, Cents(0), Cents(100000000000));
-            s.prizes = prizeTable(*rules, s.stake, given);
-            plan.alsoCount = plan.alsoCount | countingFor(*rules);
+                    good && within(g.klasse, 1, highestClass(*named)) && within(g.cents, Cents(0), Cents(100000000000));
         }
         if (!good)
             throw std::runtime_error("range");
-        for (SimSetting& s : settings)
-            s.plan.alsoCount = plan.alsoCount;
+        settings = settingsUnder(plan, rules, stakes, given, {});
     } catch (const std::exception&) {
         return "the parts' run is not one lotto-sim makes";
     }

@@ -35,16 +35,24 @@ std::vector<SimSetting> settingsOf(const SimOptions& options, const SimDefaults&
     plan.systems = options.systems;
     if (options.superZahl)
         plan.superZahl = *options.superZahl;
+    std::vector<Cents> stakes;
     for (const Rules rules : options.rules)
-        plan.alsoCount = plan.alsoCount | countingFor(rules);
+        stakes.push_back(options.stake.value_or(defaultStake(rules)));
+    return settingsUnder(plan, options.rules, stakes, options.prizes, engine);
+}
 
+std::vector<SimSetting> settingsUnder(SimPlan plan, const std::vector<Rules>& rules, const std::vector<Cents>& stakes,
+                                      const std::vector<GivenPrize>& given, const std::string& engine)
+{
+    for (const Rules each : rules)
+        plan.alsoCount = plan.alsoCount | countingFor(each);
     std::vector<SimSetting> settings;
-    for (const Rules rules : options.rules) {
+    for (std::size_t i = 0; i < rules.size(); ++i) {
         SimSetting& setting = settings.emplace_back();
         setting.plan = plan;
-        setting.plan.rules = rules;
-        setting.stake = options.stake.value_or(defaultStake(rules));
-        setting.prizes = prizeTable(rules, setting.stake, options.prizes);
+        setting.plan.rules = rules[i];
+        setting.stake = stakes[i];
+        setting.prizes = prizeTable(rules[i], setting.stake, given);
         setting.engine = engine;
     }
     return settings;

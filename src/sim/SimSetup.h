@@ -21,3 +21,8 @@ struct SimDefaults {
 // the rules, and each counts what all of them need, so that one run of any
 // of them serves every report.
 std::vector<SimSetting> settingsOf(const SimOptions& options, const SimDefaults& defaults, const std::string& engine);
+
+// The plan under each of the rule sets, with its stake: plans that differ
+// only in the rules, each counting what all of them need.
+std::vector<SimSetting> settingsUnder(SimPlan plan, const std::vector<Rules>& rules, const std::vector<Cents>& stakes,
+                                      const std::vector<GivenPrize>& given, const std::string& engine);
