@@ -46,7 +46,7 @@ fault avx2-number-without-its-raise src/engine/internal/LaneSweep.h \
   'constexpr std::uint64_t FortyNineRaised = 49 * (std::uint64_t(1) << 26) + 64;' \
   'constexpr std::uint64_t FortyNineRaised = 49 * (std::uint64_t(1) << 26);'
 fault counting-current-rules-miss-class-9 src/engine/LottoGame.h \
-  'Counting{3, 6} : Counting{2, 2};' 'Counting{3, 6} : Counting{3, 2};'
+  'Counting{3, 6, 3} : Counting{2, 2, 3};' 'Counting{3, 6, 3} : Counting{3, 2, 3};'
 fault system-zusatz-miscounted src/engine/LottoGame.h \
   '+= right * binomial(wrong, 5 - j);' '+= right * binomial(wrong + 1, 5 - j);'
 fault block-only-first-tip-counted src/engine/DrawBlock.cpp \
@@ -55,9 +55,16 @@ fault block-system-stops-as-a-tip src/engine/DrawBlock.cpp \
   'classesOfState(rules_, numbersPlayed(tips_[i]), state)' 'classesOfState(rules_, 6, state)'
 fault block-lanes-that-never-meet-trusted src/engine/DrawBlock.cpp \
   'if ((waiting >> j & 1u) && !walkOn(j))' 'if (false)'
-fault block-second-mark-of-a-step-always-kept src/engine/DrawBlock.cpp \
-  'markOne(std::countr_zero(lanes | std::uint64_t(1) << 63), t, lanes != 0);' \
-  'markOne(std::countr_zero(lanes | std::uint64_t(1) << 63), t, true);'
+fault block-sieved-superzahl-ignored src/engine/DrawBlock.cpp \
+  'state = stateOfHits_[(list[e] & ListedSuperRight) != 0][hits];' 'state = stateOfHits_[0][hits];'
+fault list-loses-events-in-lane-0 src/engine/LaneSweep.cpp \
+  '            n += lanes != 0;' '            n += lanes > 1;'
+fault sieve-drops-three-right src/engine/LaneSweep.cpp \
+  'hitsOfRow(rows.laneHits[step][lane]) % 8 >= task.alone;' 'hitsOfRow(rows.laneHits[step][lane]) % 8 > task.alone;'
+fault avx512-sieve-superzahl-one-off src/engine/LaneSweepAvx512.cpp \
+  '_mm512_set1_epi64(10 - task.superZahl)' '_mm512_set1_epi64(9 - task.superZahl)'
+fault avx512-list-past-sixteen-misplaced src/engine/LaneSweepAvx512.cpp \
+  'reinterpret_cast<const __m128i*>(more + c)' 'reinterpret_cast<const __m128i*>(more + c - 16)'
 fault repair-forgets-the-zusatzzahl src/engine/LaneSweep.cpp \
   '        rows.zusatz[t] |= laneBit;' ''
 # The scalar lane sweep: a look-back longer than the vector kernels' (still

@@ -8,6 +8,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -156,6 +157,71 @@ private slots:
         QCOMPARE(int(scalar.status), int(sweep::Status::Done));
         const QByteArray why = differences(vector, scalar, lanes, tips);
         QVERIFY2(why.isEmpty(), why);
+    }
+
+    // One tip's events listed and sieved by the AVX-512 path against the
+    // plain ones, on the same rows, for every Superzahl.
+    void eventListsEqualScalar_data()
+    {
+        QTest::addColumn<quint64>("state");
+        QTest::addColumn<int>("threshold");
+        QTest::addRow("from two right") << quint64(LottoRandom::stateForSeed(5)) << 2;
+        QTest::addRow("from three right") << quint64(LottoRandom::stateForSeed(4711)) << 3;
+        QTest::addRow("from two right, another block") << quint64(~0ULL) << 2;
+    }
+
+    void eventListsEqualScalar()
+    {
+        QFETCH(quint64, state);
+        QFETCH(int, threshold);
+        if (!enginePathAvailable(EnginePath::Avx512))
+            QSKIP("avx512 skipped: this processor lacks it");
+        sweep::Task task;
+        task.state = state;
+        task.threshold = threshold;
+        task.tipNumbers[0] = numbersOf({1, 3, 8, 17, 22, 49});
+        const Sweep swept(sweep::avx512Kernel(), task);
+        QCOMPARE(int(swept.status), int(sweep::Status::Done));
+        const sweep::Rows& rows = *swept.rows;
+
+        std::vector<std::uint32_t> plain(rows.rowEventCount + sweep::ListSlack),
+            vector(rows.rowEventCount + sweep::ListSlack);
+        const std::uint32_t listed = sweep::listEvents(rows, plain.data());
+        QCOMPARE(sweep::avx512ListEvents()(rows, vector.data()), listed);
+        QCOMPARE(listed, rows.rowEventCount);
+        QVERIFY(std::equal(plain.begin(), plain.begin() + listed, vector.begin()));
+        // Steps with many events, which real draws hardly ever have.
+        {
+            const auto many = std::make_unique<sweep::Rows>();
+            const std::uint64_t lanes[] = {~0ULL, 0x8000000000000001ULL, 0xFFFFF0ULL, 0x5555555555555555ULL};
+            for (std::uint64_t l : lanes) {
+                const int t = 3 * many->eventStepCount + 1;
+                many->eventSteps[many->eventStepCount++] = static_cast<std::uint16_t>(t);
+                many->eventLanes[t] = l;
+                many->rowEventCount += static_cast<std::uint32_t>(std::popcount(l));
+            }
+            std::vector<std::uint32_t> p(many->rowEventCount + sweep::ListSlack), v = p;
+            QCOMPARE(sweep::listEvents(*many, p.data()), many->rowEventCount);
+            QCOMPARE(sweep::avx512ListEvents()(*many, v.data()), many->rowEventCount);
+            QVERIFY(std::equal(p.begin(), p.begin() + many->rowEventCount, v.begin()));
+        }
+
+        std::uint64_t laneStart[sweep::MaxLanes];
+        for (int j = 0; j < sweep::MaxLanes; ++j)
+            laneStart[j] = LottoRandom::jump(std::uint64_t(j) * sweep::Segment)(state);
+        std::vector<LottoRandom::Jump> stepJump(sweep::Steps + sweep::NextDrawAfterZusatz);
+        for (std::size_t t = 0; t < stepJump.size(); ++t)
+            stepJump[t] = LottoRandom::jump(t);
+        for (int superZahl = 0; superZahl < 10; ++superZahl) {
+            const sweep::SieveTask sieveTask{laneStart, stepJump.data(), superZahl, 3};
+            std::vector<std::uint32_t> a = plain, b = plain;
+            const std::uint32_t kept = sweep::sieve(sieveTask, rows, a.data(), listed);
+            QCOMPARE(sweep::avx512Sieve()(sieveTask, rows, b.data(), listed), kept);
+            QVERIFY2(std::equal(a.begin(), a.begin() + kept, b.begin()), qPrintable(QString::number(superZahl)));
+            // Events with three right stay; of those with two, about one in
+            // ten has its Superzahl right.
+            QVERIFY(threshold == 3 ? kept == listed : kept > listed / 20 && kept < listed / 2);
+        }
     }
 
     // Blocks on the scalar kernel, as the vector paths draw them, against the

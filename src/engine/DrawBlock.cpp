@@ -68,10 +68,32 @@ const Jumps& jumps()
     return table;
 }
 
+// The jump to each step of a lane's sweep and the Superzahl after it, so
+// that telling a Superzahl is one multiply from the lane's start: under the
+// later rules one draw in seven asks for it. Read in the order of the steps.
+struct StepJumps {
+    LottoRandom::Jump to[Steps + NextDrawAfterZusatz];
+    StepJumps()
+    {
+        for (int t = 0; t < Steps + NextDrawAfterZusatz; ++t)
+            to[t] = LottoRandom::jump(std::uint64_t(t));
+    }
+};
+
+const StepJumps& stepJumps()
+{
+    static const StepJumps table;
+    return table;
+}
+
 } // namespace
 
 DrawBlock::DrawBlock(sweep::Kernel kernel, int lanes)
-    : kernel_(kernel), lanes_(lanes), rows_(std::make_unique<Rows>()), events_(static_cast<std::size_t>(lanes) * 64)
+    : kernel_(kernel), lanes_(lanes), rows_(std::make_unique<Rows>()), events_(static_cast<std::size_t>(lanes) * 64),
+      stepJump_(stepJumps().to),
+      listEvents_(kernel != nullptr && kernel == sweep::avx512Kernel() ? sweep::avx512ListEvents()
+                                                                       : &sweep::listEvents),
+      sieve_(kernel != nullptr && kernel == sweep::avx512Kernel() ? sweep::avx512Sieve() : &sweep::sieve)
 {
     rows_->events = events_.data();
     rows_->eventCapacity = static_cast<std::uint32_t>(events_.size());
@@ -102,8 +124,7 @@ inline std::uint64_t DrawBlock::stateAt(std::uint64_t position) const
 int DrawBlock::superZahlAfter(int lane, int step) const
 {
     // The Superzahl is the value of the state the draw leaves.
-    return static_cast<int>(LottoRandom::valueOf(stateAt(std::uint64_t(lane) * Segment + step + NextDrawAfterZusatz))
-                            % 10);
+    return static_cast<int>(LottoRandom::valueOf(stepJump_[step + NextDrawAfterZusatz](laneStart_[lane])) % 10);
 }
 
 bool DrawBlock::sameRequest(const StreamRequest& request) const
@@ -275,13 +296,10 @@ void DrawBlock::learnRequest(const StreamRequest& request)
         tips_[i] = i < request.tipCount ? request.tips[i] : StreamTip{};
         task_.tipNumbers[i] = tips_[i].numbers;
     }
-    for (int h = 0; h < 256; ++h) {
-        const int right = h & 7;
-        const bool zusatz = (h & ZusatzOnTip) != 0;
-        stateOfHits_[h] = right >= counting_.superFrom && right >= counting_.fewestRight
-                              ? NeedsSuper
-                              : static_cast<std::uint8_t>(countedState(counting_, right, zusatz, false));
-    }
+    for (int h = 0; h < 256; ++h)
+        for (int superRight = 0; superRight < 2; ++superRight)
+            stateOfHits_[superRight][h] =
+                static_cast<std::uint8_t>(countedState(counting_, h & 7, (h & ZusatzOnTip) != 0, superRight != 0));
     for (int i = 0; i < tipCount_; ++i)
         for (int state = 0; state < StateSlots; ++state)
             classesOf_[i][state] = classesOfState(rules_, numbersPlayed(tips_[i]), state);
@@ -296,15 +314,17 @@ inline bool DrawBlock::mark(Marked& m, int lane, int step, const LaneEvent& even
     m.key = keyAt(lane, static_cast<std::uint32_t>(step));
     unsigned classes = 0;
     int superZahl = -1; // told when some tip needs it
+    unsigned told = 0;
     const auto markTip = [&](int i) {
         const std::uint8_t h = hitsOf(event, i);
-        int state = stateOfHits_[h];
-        if (state == NeedsSuper) [[unlikely]] {
+        int state = stateOfHits_[0][h];
+        if (state != stateOfHits_[1][h]) {
             if (superZahl < 0)
                 superZahl = superZahlAfter(lane, step);
-            state = drawState(h & 7, (h & ZusatzOnTip) != 0, superZahl == tips_[i].superZahl);
+            state = stateOfHits_[superZahl == tips_[i].superZahl][h];
         }
         m.state[i] = static_cast<std::uint8_t>(state);
+        told |= static_cast<unsigned>(state);
         classes |= classesOf_[i][state];
     };
     // The first tip unbranched: every event has one (a slot that is no
@@ -314,7 +334,7 @@ inline bool DrawBlock::mark(Marked& m, int lane, int step, const LaneEvent& even
         markTip(std::countr_zero(t));
     m.classes = static_cast<std::uint16_t>(classes);
     m.tips = static_cast<std::uint16_t>(tips);
-    return step >= l.from && step < l.to && tips != 0;
+    return step >= l.from && step < l.to && tips != 0 && told != 0;
 }
 
 void DrawBlock::markEvents()
@@ -332,42 +352,53 @@ void DrawBlock::markEvents()
         const LaneEvent& event = rows_->events[e];
         markedCount_ += mark(marked_[markedCount_], event.lane, event.step, event, 1);
     }
+    // Under the later rules nearly every event asks for the Superzahl: it is
+    // told for every one, unbranched.
+    if (counting_.superFrom <= counting_.fewestRight)
+        markRows<true>();
+    else
+        markRows<false>();
+}
+
+template <bool TellSuper>
+void DrawBlock::markRows()
+{
     // With one tip the sweep leaves its events in rows and lists the steps
-    // that have some: mostly one, now and then two, hardly ever more. The
-    // first two are marked without a branch to guess.
-    // The count and the list in locals: the list's bytes might be anything,
-    // as far as the compiler knows, and a member would be stored and loaded
-    // again for every draw.
+    // that have some. They are listed first, then sieved where the Superzahl
+    // decides whether most count, and marked one after the other; only draws
+    // that count are kept.
     const Rows& rows = *rows_;
+    if (rowEvents_.size() < rows.rowEventCount + ListSlack)
+        rowEvents_.resize(rows.rowEventCount + ListSlack);
+    std::uint32_t* const list = rowEvents_.data();
+    std::uint32_t n = listEvents_(rows, list);
+    if (TellSuper)
+        n = sieve_(SieveTask{laneStart_, stepJump_, tips_[0].superZahl, counting_.fewestRightAlone}, rows, list, n);
+    // The count in a local: the list's words might be anything, as far as
+    // the compiler knows, and a member would be stored and loaded again for
+    // every draw.
     Marked* const out = marked_.data();
     std::size_t count = markedCount_;
-    const auto markOne = [&](int j, int t, bool real) {
+    const int superZahl = tips_[0].superZahl;
+    for (std::uint32_t e = 0; e < n; ++e) {
+        if (e + 16 < n)
+            prefetchForReading(rows.laneHits[(list[e + 16] & ~ListedSuperRight) >> ListedStepShift]);
+        const int j = static_cast<int>(list[e] & ((1u << ListedStepShift) - 1));
+        const int t = static_cast<int>((list[e] & ~ListedSuperRight) >> ListedStepShift);
         const std::uint8_t hits = hitsOfRow(rows.laneHits[t][j]);
-        std::uint8_t state = stateOfHits_[hits];
-        // Under the later rules nearly every event asks for it: the branch
-        // is guessed by the rules, and the state is made here.
-        if (state == NeedsSuper)
-            state = static_cast<std::uint8_t>(
-                drawState(hits & 7, (hits & ZusatzOnTip) != 0, superZahlAfter(j, t) == tips_[0].superZahl));
+        std::uint8_t state = stateOfHits_[0][hits];
+        if (TellSuper)
+            state = stateOfHits_[(list[e] & ListedSuperRight) != 0][hits];
+        else if (state != stateOfHits_[1][hits]) [[unlikely]]
+            state = stateOfHits_[superZahlAfter(j, t) == superZahl][hits];
         Marked& m = out[count];
         m.key = keyAt(j, static_cast<std::uint32_t>(t));
         m.state[0] = state;
         m.classes = classesOf_[0][state];
         m.tips = 1;
-        count += real && t >= lane_[j].from && t < lane_[j].to;
-    };
-    // The row of a step with events is fetched 32 such steps ahead, about
-    // two hundred steps on, so that it is in the cache when it is marked.
-    for (int s = 0; s < rows.eventStepCount; ++s) {
-        if (s + 32 < rows.eventStepCount)
-            prefetchForReading(rows.laneHits[rows.eventSteps[s + 32]]);
-        const int t = rows.eventSteps[s];
-        std::uint64_t lanes = rows.eventLanes[t];
-        markOne(std::countr_zero(lanes), t, true);
-        lanes &= lanes - 1;
-        markOne(std::countr_zero(lanes | std::uint64_t(1) << 63), t, lanes != 0);
-        for (lanes &= lanes - 1; lanes != 0; lanes &= lanes - 1)
-            [[unlikely]] markOne(std::countr_zero(lanes), t, true);
+        // Unbranched: of the events not sieved about one in five counts.
+        count += static_cast<unsigned>(state != 0) & static_cast<unsigned>(t >= lane_[j].from)
+                 & static_cast<unsigned>(t < lane_[j].to);
     }
     markedCount_ = count;
 }
@@ -537,6 +568,8 @@ DrawBlock::Built DrawBlock::build(std::uint64_t state, const std::atomic<bool>& 
 
     if (!join())
         return Built::Failed;
+    for (int j = 0; j < lanes_; ++j)
+        laneStart_[j] = stateAt(std::uint64_t(j) * Segment);
     // One slot more than the events: marking writes a draw in place before
     // it knows whether to keep it (see markEvents).
     roomForMarked(markedCount_ + rows_->eventCount + rows_->rowEventCount + 1);

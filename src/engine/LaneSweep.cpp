@@ -146,4 +146,40 @@ bool recordEvents(Rows& rows, int step, std::uint64_t lanes, int tips, const std
     return true;
 }
 
+std::uint32_t listEvents(const Rows& rows, std::uint32_t* listed)
+{
+    // Mostly one event a step, now and then two, hardly ever more than four:
+    // four are listed without a branch to guess, and a word past the step's
+    // events is written over by the next one.
+    std::uint32_t n = 0;
+    for (int s = 0; s < rows.eventStepCount; ++s) {
+        const std::uint32_t t = rows.eventSteps[s];
+        std::uint64_t lanes = rows.eventLanes[t];
+        for (int k = 0; k < 4; ++k, lanes &= lanes - 1) {
+            listed[n] =
+                t << ListedStepShift | static_cast<std::uint32_t>(std::countr_zero(lanes | std::uint64_t(1) << 63));
+            n += lanes != 0;
+        }
+        for (; lanes != 0; lanes &= lanes - 1)
+            [[unlikely]] listed[n++] = t << ListedStepShift | static_cast<std::uint32_t>(std::countr_zero(lanes));
+    }
+    return n;
+}
+
+std::uint32_t sieve(const SieveTask& task, const Rows& rows, std::uint32_t* listed, std::uint32_t count)
+{
+    std::uint32_t kept = 0;
+    for (std::uint32_t e = 0; e < count; ++e) {
+        const std::uint32_t word = listed[e];
+        const std::uint32_t lane = word & ((1u << ListedStepShift) - 1);
+        const std::uint32_t step = word >> ListedStepShift;
+        // The Superzahl is the value of the state the draw leaves.
+        const std::uint64_t state = task.stepJump[step + NextDrawAfterZusatz](task.laneStart[lane]);
+        const bool superRight = LottoRandom::valueOf(state) % 10 == task.superZahl;
+        listed[kept] = word | (superRight ? ListedSuperRight : 0);
+        kept += superRight || hitsOfRow(rows.laneHits[step][lane]) % 8 >= task.alone;
+    }
+    return kept;
+}
+
 } // namespace sweep

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #define LOTTO_AVX512 LOTTO_TARGET(LOTTO_AVX512_FEATURES)
@@ -491,11 +492,99 @@ Status run(const Task& task, Rows& rows)
     return sweep<false, 0>(task, rows);
 }
 
+// A step's event lanes as bytes by one compress, sixteen words at a time.
+LOTTO_AVX512 std::uint32_t list64(const Rows& rows, std::uint32_t* listed)
+{
+    alignas(64) std::uint8_t iota[64];
+    for (int j = 0; j < 64; ++j)
+        iota[j] = static_cast<std::uint8_t>(j);
+    const __m512i lanesInOrder = _mm512_load_si512(iota);
+    std::uint32_t n = 0;
+    for (int s = 0; s < rows.eventStepCount; ++s) {
+        const std::uint32_t t = rows.eventSteps[s];
+        const std::uint64_t lanes = rows.eventLanes[t];
+        const __m512i step = _mm512_set1_epi32(static_cast<int>(t << ListedStepShift));
+        const __m512i bytes = _mm512_maskz_compress_epi8(_cvtu64_mask64(lanes), lanesInOrder);
+        const int count = std::popcount(lanes);
+        _mm512_storeu_si512(listed + n, _mm512_or_si512(step, _mm512_cvtepu8_epi32(_mm512_castsi512_si128(bytes))));
+        if (count > 16) [[unlikely]] {
+            alignas(64) std::uint8_t more[64];
+            _mm512_store_si512(more, bytes);
+            for (int c = 16; c < count; c += 16)
+                _mm512_storeu_si512(listed + n + c,
+                                    _mm512_or_si512(step, _mm512_cvtepu8_epi32(_mm_load_si128(
+                                                              reinterpret_cast<const __m128i*>(more + c)))));
+        }
+        n += static_cast<std::uint32_t>(count);
+    }
+    return n;
+}
+
+// The sieve eight events a round, a 64-bit lane each: the generator's state
+// at its Superzahl from its lane's start and the jump to its step (three
+// gathers and a multiply), and its right numbers (a gather of the byte of
+// laneHits and the three bytes after it, which Rows has).
+LOTTO_AVX512 std::uint32_t sieve8(const SieveTask& task, const Rows& rows, std::uint32_t* listed, std::uint32_t count)
+{
+    static_assert(sizeof(LottoRandom::Jump) == 16 && offsetof(LottoRandom::Jump, add) == 8);
+    // The value x's Superzahl is right when y = x + 10 - superZahl is a
+    // multiple of ten. y ceil(2^52 / 10) mod 2^52 is (y mod 10) 2^52 / 10 +
+    // 0.4 y, and 0.4 y < 2^44 for every 31-bit x: so its bits 44..51 are all
+    // zero exactly then.
+    const __m512i reciprocal10 = _mm512_set1_epi64(static_cast<long long>((std::uint64_t(1) << 52) / 10 + 1));
+    static_assert((std::uint64_t(1) << 52) % 10 != 0);
+    const __m512i toMultiple = _mm512_set1_epi64(10 - task.superZahl);
+    const __m512i above = _mm512_set1_epi64(static_cast<long long>(std::uint64_t(0xFF) << 44));
+    const __m512i laneBits = _mm512_set1_epi64((1 << ListedStepShift) - 1);
+    const __m512i valueBits = _mm512_set1_epi64(0x7FFFFFFF);
+    const __m512i superStep = _mm512_set1_epi64(NextDrawAfterZusatz);
+    const __m512i superRightBit = _mm512_set1_epi64(ListedSuperRight);
+    const __m256i alone = _mm256_set1_epi32(task.alone), seven = _mm256_set1_epi32(7);
+    const __m512i zero = _mm512_setzero_si512();
+    const auto* jumps = reinterpret_cast<const long long*>(task.stepJump);
+    const auto* starts = reinterpret_cast<const long long*>(task.laneStart);
+    std::uint32_t kept = 0;
+    for (std::uint32_t e = 0; e < count; e += 8) {
+        const __mmask8 valid = count - e >= 8 ? 0xFF : static_cast<__mmask8>((1u << (count - e)) - 1);
+        const __m512i word = _mm512_cvtepu32_epi64(_mm256_maskz_loadu_epi32(valid, listed + e));
+        const __m512i lane = _mm512_and_si512(word, laneBits);
+        const __m512i step = _mm512_srli_epi64(word, ListedStepShift);
+        const __m512i jump = _mm512_slli_epi64(_mm512_add_epi64(step, superStep), 1); // in qwords
+        const __m512i start = _mm512_mask_i64gather_epi64(zero, valid, lane, starts, 8);
+        const __m512i mul = _mm512_mask_i64gather_epi64(zero, valid, jump, jumps, 8);
+        const __m512i add = _mm512_mask_i64gather_epi64(zero, valid, jump, jumps + 1, 8);
+        const __m512i state = _mm512_add_epi64(_mm512_mullo_epi64(start, mul), add);
+        const __m512i value = _mm512_and_si512(_mm512_srli_epi64(state, 32), valueBits);
+        const __m512i fraction = _mm512_madd52lo_epu64(zero, _mm512_add_epi64(value, toMultiple), reciprocal10);
+        const __mmask8 superRight = _mm512_testn_epi64_mask(fraction, above);
+        const __m512i at = _mm512_add_epi64(_mm512_slli_epi64(step, 6), lane);
+        static_assert(sizeof rows.laneHits[0] == 64);
+        const __m256i hits = _mm512_mask_i64gather_epi32(_mm256_setzero_si256(), valid, at, &rows.laneHits[0][0], 1);
+        const __m256i right = _mm256_and_si256(_mm256_srli_epi32(hits, 3), seven);
+        const __mmask8 keep = _kand_mask8(valid, _kor_mask8(superRight, _mm256_cmpge_epi32_mask(right, alone)));
+        const __m256i marked = _mm512_cvtepi64_epi32(_mm512_mask_or_epi64(word, superRight, word, superRightBit));
+        // In place: the eight words written end before the next round's.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(listed + kept), _mm256_maskz_compress_epi32(keep, marked));
+        kept += static_cast<std::uint32_t>(std::popcount(static_cast<unsigned>(keep)));
+    }
+    return kept;
+}
+
 } // namespace
 
 Kernel avx512Kernel()
 {
     return &run;
+}
+
+ListEvents avx512ListEvents()
+{
+    return &list64;
+}
+
+Sieve avx512Sieve()
+{
+    return &sieve8;
 }
 
 } // namespace sweep
@@ -504,6 +593,14 @@ Kernel avx512Kernel()
 
 namespace sweep {
 Kernel avx512Kernel()
+{
+    return nullptr;
+}
+ListEvents avx512ListEvents()
+{
+    return nullptr;
+}
+Sieve avx512Sieve()
 {
     return nullptr;
 }

@@ -63,30 +63,36 @@ constexpr int rightOf(int state)
 }
 
 // How finely a stream counts: draws with fewer than fewestRight right
-// numbers all count as state 0, and the Superzahl is told only from
-// superFrom right numbers on. What no rule set pays for is left untold, so
-// that a stream tells no more than it must (telling the Superzahl costs the
-// vector paths a jump of the generator per draw).
+// numbers all count as state 0, and so do draws with fewer than
+// fewestRightAlone whose Superzahl is not the tip's; the Superzahl is told
+// only from superFrom right numbers on. What no rule set pays for is left
+// untold, so that a stream tells no more than it must (telling the Superzahl
+// costs the vector paths a jump of the generator per draw, and every draw
+// told costs them a mark).
 struct Counting {
     std::uint8_t fewestRight = 7; // the default tells nothing
     std::uint8_t superFrom = 7;
+    std::uint8_t fewestRightAlone = 7;
     friend constexpr bool operator==(Counting, Counting) = default;
 };
 constexpr Counting operator|(Counting a, Counting b)
 {
-    return {a.fewestRight < b.fewestRight ? a.fewestRight : b.fewestRight,
-            a.superFrom < b.superFrom ? a.superFrom : b.superFrom};
+    const auto least = [](std::uint8_t x, std::uint8_t y) { return x < y ? x : y; };
+    return {least(a.fewestRight, b.fewestRight), least(a.superFrom, b.superFrom),
+            least(a.fewestRightAlone, b.fewestRightAlone)};
 }
 // The classic rules pay from three right and ask for the Superzahl at six;
-// the later ones pay two right with the Superzahl.
+// the later ones pay two right only with the Superzahl, three without.
 constexpr Counting countingFor(Rules rules)
 {
-    return rules == Rules::Classic ? Counting{3, 6} : Counting{2, 2};
+    return rules == Rules::Classic ? Counting{3, 6, 3} : Counting{2, 2, 3};
 }
 constexpr int countedState(Counting counting, int right, bool zusatzOnTip, bool superZahlRight)
 {
-    return right < counting.fewestRight ? 0
-                                        : drawState(right, zusatzOnTip, superZahlRight && right >= counting.superFrom);
+    const bool superTold = superZahlRight && right >= counting.superFrom;
+    if (right < counting.fewestRight || (right < counting.fewestRightAlone && !superTold))
+        return 0;
+    return drawState(right, zusatzOnTip, superTold);
 }
 
 constexpr std::uint64_t binomial(int n, int k)
@@ -138,6 +144,22 @@ constexpr std::uint16_t classesOfState(Rules rules, int numbers, int state)
         classes |= unsigned(fields[std::size_t(k)] != 0) << k;
     return static_cast<std::uint16_t>(classes);
 }
+
+// A state that counts as 0 wins nothing, on any field of any system.
+constexpr bool countingLosesNoWin()
+{
+    for (Rules rules : {Rules::Classic, Rules::Current, Rules::Of2013})
+        for (int numbers = 6; numbers <= 13; ++numbers)
+            for (int state = 0; state < StateSlots; ++state)
+                if (rightOf(state) <= 6
+                    && countedState(countingFor(rules), rightOf(state), (state & ZusatzState) != 0,
+                                    (state & SuperState) != 0)
+                           == 0
+                    && classesOfState(rules, numbers, state) != 1)
+                    return false;
+    return true;
+}
+static_assert(countingLosesNoWin());
 
 // The best class among `classes` (bit k: class k), 0 for none.
 constexpr int bestClass(std::uint16_t classes)

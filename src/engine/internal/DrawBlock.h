@@ -70,6 +70,8 @@ private:
     // numbers; true when it is a true draw with a state for some tip.
     [[gnu::always_inline]] inline bool mark(Marked& m, int lane, int step, const sweep::LaneEvent& event,
                                             unsigned tips);
+    template <bool TellSuper>
+    void markRows(); // one tip's events from the rows
     void markByLane();
     // Makes laneBegin_ for marked_ and `room` more places in each lane and
     // copies marked_ there; leaves `room` as the lanes' next free places.
@@ -109,7 +111,12 @@ private:
     const int lanes_;
     std::unique_ptr<sweep::Rows> rows_;
     std::vector<sweep::LaneEvent> events_;
-    std::vector<Marked> marked_; // markedCount_ of them in use
+    const LottoRandom::Jump* const stepJump_;       // to each step of a lane, and past its last Superzahl
+    std::uint64_t laneStart_[sweep::MaxLanes] = {}; // the generator's state where each lane's stretch begins
+    const sweep::ListEvents listEvents_;
+    const sweep::Sieve sieve_;
+    std::vector<std::uint32_t> rowEvents_; // markRows' list of the rows' events
+    std::vector<Marked> marked_;           // markedCount_ of them in use
     std::size_t markedCount_ = 0;
     std::vector<Marked> byLane_; // marked_ by lane, within a lane in no order; made as they are marked with many tips
     std::uint32_t laneBegin_[sweep::MaxLanes + 1] = {};
@@ -125,10 +132,9 @@ private:
     Rules rules_ = Rules::Classic;
     Counting counting_;
     sweep::Task task_;
-    // Per byte of sweep::hitsOf the state it counts as, or NeedsSuper
-    // where the Superzahl must be told.
-    static constexpr std::uint8_t NeedsSuper = 0xFF;
-    std::uint8_t stateOfHits_[256] = {};
+    // Per byte of sweep::hitsOf the state it counts as, [1] with the
+    // Superzahl right; where the two differ the Superzahl must be told.
+    std::uint8_t stateOfHits_[2][256] = {};
     std::uint16_t classesOf_[MaxTips][StateSlots] = {}; // per tip and state, as Marked::classes
     void learnRequest(const StreamRequest& request);
 

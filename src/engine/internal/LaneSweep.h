@@ -1,5 +1,6 @@
 #pragma once
 #include "DrawStream.h"
+#include "LottoRandom.h"
 
 #include <atomic>
 #include <cstdint>
@@ -256,5 +257,36 @@ void recountRepaired(Rows& rows, std::uint64_t lanes, int now);
 // the events overflow.
 bool recordEvents(Rows& rows, int step, std::uint64_t lanes, int tips, const std::uint8_t* hits, int stride,
                   const std::uint64_t* zusatzOnTip);
+
+// One tip's events from the rows, listed in the order of their steps as
+// words, step << ListedStepShift | lane; returns how many. The list needs
+// room for ListSlack words more than the rows have events. The vector one
+// exists where the build has the AVX-512 path (else nullptr); both list the
+// same.
+constexpr int ListedStepShift = 8;
+constexpr std::uint32_t ListSlack = 16;
+using ListEvents = std::uint32_t (*)(const Rows&, std::uint32_t* listed);
+std::uint32_t listEvents(const Rows& rows, std::uint32_t* listed);
+ListEvents avx512ListEvents();
+
+// Under rules that pay two right numbers only with the Superzahl, most
+// events (those with two right) count only when it is right, about one in
+// ten, so they are sieved before they are marked.
+constexpr std::uint32_t ListedSuperRight = std::uint32_t(1) << 31; // added by the sieve
+static_assert(Steps << ListedStepShift < ListedSuperRight && MaxLanes <= 1 << ListedStepShift);
+struct SieveTask {
+    const std::uint64_t* laneStart;    // the generator's state where each lane's stretch begins
+    const LottoRandom::Jump* stepJump; // per step of a lane, the jump to it: Steps + NextDrawAfterZusatz of them
+    int superZahl;                     // the tip's
+    int alone;                         // right numbers that count without the Superzahl
+};
+// Keeps, in order and in place, the listed events with task.alone right
+// numbers or more (laneHits) or with the Superzahl right, each with
+// ListedSuperRight when the Superzahl is right; returns how many it kept.
+// The vector one exists where the build has the AVX-512 path (else nullptr);
+// both keep the same.
+using Sieve = std::uint32_t (*)(const SieveTask&, const Rows&, std::uint32_t* listed, std::uint32_t count);
+std::uint32_t sieve(const SieveTask& task, const Rows& rows, std::uint32_t* listed, std::uint32_t count);
+Sieve avx512Sieve();
 
 } // namespace sweep
