@@ -45,8 +45,8 @@ fault avx2-looks-back-ten src/engine/LaneSweepAvx2.cpp \
 fault avx2-number-without-its-raise src/engine/internal/LaneSweep.h \
   'constexpr std::uint64_t FortyNineRaised = 49 * (std::uint64_t(1) << 26) + 64;' \
   'constexpr std::uint64_t FortyNineRaised = 49 * (std::uint64_t(1) << 26);'
-fault counting-current-rules-miss-class-9 src/engine/LottoGame.h \
-  'Counting{3, 6, 3} : Counting{2, 2, 3};' 'Counting{3, 6, 3} : Counting{3, 2, 3};'
+# (Counting class 9 under the later rules from three right does not build:
+# LottoGame.h asserts that no state counted as 0 wins.)
 fault system-zusatz-miscounted src/engine/LottoGame.h \
   '+= right * binomial(wrong, 5 - j);' '+= right * binomial(wrong + 1, 5 - j);'
 fault block-only-first-tip-counted src/engine/DrawBlock.cpp \

@@ -340,8 +340,7 @@ inline bool DrawBlock::mark(Marked& m, int lane, int step, const LaneEvent& even
 void DrawBlock::markEvents()
 {
     // Every event is written to the slot after the draws kept so far, kept
-    // or not, and the second of a step's two unbranched marks may be no event
-    // at all: the slot after the last event must exist.
+    // or not: the slot after the last event must exist.
     assert(marked_.size() > markedCount_ + rows_->eventCount + rows_->rowEventCount);
     if (tipCount_ != 1) {
         markByLane();
@@ -396,7 +395,8 @@ void DrawBlock::markRows()
         m.state[0] = state;
         m.classes = classesOf_[0][state];
         m.tips = 1;
-        // Unbranched: of the events not sieved about one in five counts.
+        // Kept when true and counted (the sieve and the threshold leave few
+        // of state 0), without a branch.
         count += static_cast<unsigned>(state != 0) & static_cast<unsigned>(t >= lane_[j].from)
                  & static_cast<unsigned>(t < lane_[j].to);
     }
