@@ -88,12 +88,10 @@ const StepJumps& stepJumps()
 
 } // namespace
 
-DrawBlock::DrawBlock(sweep::Kernel kernel, int lanes)
+DrawBlock::DrawBlock(sweep::Kernel kernel, int lanes, sweep::ListEvents listEvents, sweep::Sieve sieve)
     : kernel_(kernel), lanes_(lanes), rows_(std::make_unique<Rows>()), events_(static_cast<std::size_t>(lanes) * 64),
-      stepJump_(stepJumps().to),
-      listEvents_(kernel != nullptr && kernel == sweep::avx512Kernel() ? sweep::avx512ListEvents()
-                                                                       : &sweep::listEvents),
-      sieve_(kernel != nullptr && kernel == sweep::avx512Kernel() ? sweep::avx512Sieve() : &sweep::sieve)
+      stepJump_(stepJumps().to), listEvents_(listEvents != nullptr ? listEvents : &sweep::listEvents),
+      sieve_(sieve != nullptr ? sieve : &sweep::sieve)
 {
     rows_->events = events_.data();
     rows_->eventCapacity = static_cast<std::uint32_t>(events_.size());

@@ -108,7 +108,7 @@ namespace {
 // that a thread still drawing while the process ends has its pool.
 class BlockPool {
 public:
-    std::unique_ptr<DrawBlock> take(sweep::Kernel kernel, int lanes, std::uint64_t state)
+    std::unique_ptr<DrawBlock> take(const EnginePathRow& row, std::uint64_t state)
     {
         {
             const std::lock_guard lock(mutex_);
@@ -122,7 +122,8 @@ public:
                 return block;
             }
         }
-        return std::make_unique<DrawBlock>(kernel, lanes);
+        return std::make_unique<DrawBlock>(row.kernel(), row.lanes, row.listEvents ? row.listEvents() : nullptr,
+                                           row.sieve ? row.sieve() : nullptr);
     }
     void give(std::unique_ptr<DrawBlock> block)
     {
@@ -144,7 +145,7 @@ StreamResult drawInBlocks(LottoRandom& random, const StreamRequest& request, Tip
     // Stopping at draws without a prize is for tests; a block marks only prizes.
     if (row.kernel() == nullptr || (request.stopClasses & 1u))
         return drawStreamPortable(random, request, tallies, halt);
-    std::unique_ptr<DrawBlock> block = pool.take(row.kernel(), row.lanes, random.state);
+    std::unique_ptr<DrawBlock> block = pool.take(row, random.state);
     const StreamResult result = block->draw(random, request, tallies, halt);
     pool.give(std::move(block));
     return result;

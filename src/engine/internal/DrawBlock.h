@@ -22,7 +22,8 @@
 // on every processor with the scalar kernel (tests/test_lane_sweep.cpp).
 class DrawBlock {
 public:
-    DrawBlock(sweep::Kernel kernel, int lanes);
+    // `listEvents` and `sieve` as the path has them, nullptr for the plain ones.
+    DrawBlock(sweep::Kernel kernel, int lanes, sweep::ListEvents listEvents = nullptr, sweep::Sieve sieve = nullptr);
     ~DrawBlock();
     DrawBlock(const DrawBlock&) = delete;
     DrawBlock& operator=(const DrawBlock&) = delete;
