@@ -17,7 +17,9 @@
 // the lanes that stalled; join finds, lane by lane, the first step where the
 // lane before meets it (walkOn draws on alone where that is past the
 // overlap), which fixes the range of steps whose draws are true; markEvents
-// classifies the draws that can win and keeps the true ones; the block then
+// classifies the draws that can win and keeps the true ones that count (one
+// tip's events are listed first, and under the later rules sieved by their
+// Superzahl, most of them losing); the block then
 // serves calls by their keys (keyOf, indexOf, endOf). Every stage is tested
 // on every processor with the scalar kernel (tests/test_lane_sweep.cpp).
 class DrawBlock {
