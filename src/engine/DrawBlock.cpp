@@ -75,8 +75,10 @@ struct StepJumps {
     LottoRandom::Jump to[Steps + NextDrawAfterZusatz];
     StepJumps()
     {
-        for (int t = 0; t < Steps + NextDrawAfterZusatz; ++t)
-            to[t] = LottoRandom::jump(std::uint64_t(t));
+        // Each one step past the one before.
+        const LottoRandom::Jump step = LottoRandom::jump(1);
+        for (int t = 1; t < Steps + NextDrawAfterZusatz; ++t)
+            to[t] = {to[t - 1].mul * step.mul, to[t - 1].add * step.mul + step.add};
     }
 };
 
@@ -121,8 +123,7 @@ inline std::uint64_t DrawBlock::stateAt(std::uint64_t position) const
 
 int DrawBlock::superZahlAfter(int lane, int step) const
 {
-    // The Superzahl is the value of the state the draw leaves.
-    return static_cast<int>(LottoRandom::valueOf(stepJump_[step + NextDrawAfterZusatz](laneStart_[lane])) % 10);
+    return sweep::superZahlAfter(stepJump_, laneStart_[lane], step);
 }
 
 bool DrawBlock::sameRequest(const StreamRequest& request) const
@@ -349,8 +350,8 @@ void DrawBlock::markEvents()
         const LaneEvent& event = rows_->events[e];
         markedCount_ += mark(marked_[markedCount_], event.lane, event.step, event, 1);
     }
-    // Under the later rules nearly every event asks for the Superzahl: it is
-    // told for every one, unbranched.
+    // Under the later rules nearly every event asks for the Superzahl: the
+    // events are sieved by it before they are marked.
     if (counting_.superFrom <= counting_.fewestRight)
         markRows<true>();
     else
@@ -379,9 +380,9 @@ void DrawBlock::markRows()
     const int superZahl = tips_[0].superZahl;
     for (std::uint32_t e = 0; e < n; ++e) {
         if (e + 16 < n)
-            prefetchForReading(rows.laneHits[(list[e + 16] & ~ListedSuperRight) >> ListedStepShift]);
-        const int j = static_cast<int>(list[e] & ((1u << ListedStepShift) - 1));
-        const int t = static_cast<int>((list[e] & ~ListedSuperRight) >> ListedStepShift);
+            prefetchForReading(rows.laneHits[listedStep(list[e + 16])]);
+        const int j = listedLane(list[e]);
+        const int t = listedStep(list[e]);
         const std::uint8_t hits = hitsOfRow(rows.laneHits[t][j]);
         std::uint8_t state = stateOfHits_[0][hits];
         if (TellSuper)

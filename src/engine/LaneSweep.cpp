@@ -171,11 +171,8 @@ std::uint32_t sieve(const SieveTask& task, const Rows& rows, std::uint32_t* list
     std::uint32_t kept = 0;
     for (std::uint32_t e = 0; e < count; ++e) {
         const std::uint32_t word = listed[e];
-        const std::uint32_t lane = word & ((1u << ListedStepShift) - 1);
-        const std::uint32_t step = word >> ListedStepShift;
-        // The Superzahl is the value of the state the draw leaves.
-        const std::uint64_t state = task.stepJump[step + NextDrawAfterZusatz](task.laneStart[lane]);
-        const bool superRight = LottoRandom::valueOf(state) % 10 == task.superZahl;
+        const int lane = listedLane(word), step = listedStep(word);
+        const bool superRight = superZahlAfter(task.stepJump, task.laneStart[lane], step) == task.superZahl;
         listed[kept] = word | (superRight ? ListedSuperRight : 0);
         kept += superRight || hitsOfRow(rows.laneHits[step][lane]) % 8 >= task.alone;
     }

@@ -274,6 +274,21 @@ ListEvents avx512ListEvents();
 // ten, so they are sieved before they are marked.
 constexpr std::uint32_t ListedSuperRight = std::uint32_t(1) << 31; // added by the sieve
 static_assert(Steps << ListedStepShift < ListedSuperRight && MaxLanes <= 1 << ListedStepShift);
+constexpr int listedLane(std::uint32_t word)
+{
+    return static_cast<int>(word & ((1u << ListedStepShift) - 1));
+}
+constexpr int listedStep(std::uint32_t word)
+{
+    return static_cast<int>((word & ~ListedSuperRight) >> ListedStepShift);
+}
+// The Superzahl of the draw whose Zusatzzahl came at `step` of a lane whose
+// stretch begins at generator state `laneStart`: the value of the state the
+// draw leaves.
+inline int superZahlAfter(const LottoRandom::Jump* stepJump, std::uint64_t laneStart, int step)
+{
+    return static_cast<int>(LottoRandom::valueOf(stepJump[step + NextDrawAfterZusatz](laneStart)) % 10);
+}
 struct SieveTask {
     const std::uint64_t* laneStart;    // the generator's state where each lane's stretch begins
     const LottoRandom::Jump* stepJump; // per step of a lane, the jump to it: Steps + NextDrawAfterZusatz of them
