@@ -65,6 +65,10 @@ fault avx512-sieve-superzahl-one-off src/engine/LaneSweepAvx512.cpp \
   '_mm512_set1_epi64(10 - task.superZahl)' '_mm512_set1_epi64(9 - task.superZahl)'
 fault avx512-list-past-sixteen-misplaced src/engine/LaneSweepAvx512.cpp \
   'reinterpret_cast<const __m128i*>(more + c)' 'reinterpret_cast<const __m128i*>(more + c - 16)'
+fault avx512-many-tips-second-set-misread src/engine/LaneSweepAvx512.cpp \
+  'EventRightAt && i % 2 == 1 ? 64 : 0' 'EventRightAt && i % 2 == 0 ? 64 : 0'
+fault avx512-many-tips-sixth-event-lost src/engine/LaneSweepAvx512.cpp \
+  '_mm512_set1_epi8(EventsPerRegister));' '_mm512_set1_epi8(EventsPerRegister - 1));'
 fault repair-forgets-the-zusatzzahl src/engine/LaneSweep.cpp \
   '        rows.zusatz[t] |= laneBit;' ''
 # The scalar lane sweep: a look-back longer than the vector kernels' (still

@@ -27,6 +27,13 @@ namespace {
 constexpr int Lanes = enginePathRow(EnginePath::Avx512).lanes;
 static_assert(Lanes == 64, "a lane is a byte of a 512-bit register");
 
+constexpr int EventBytes = sizeof(LaneEvent);
+constexpr int EventRightAt = offsetof(LaneEvent, right);
+static_assert(offsetof(LaneEvent, step) == 0 && offsetof(LaneEvent, lane) == 2 && EventRightAt == 4
+              && offsetof(LaneEvent, zusatzOnTip) == 10 && EventBytes == 12);
+// Events a register of LaneEvents holds whole.
+constexpr int EventsPerRegister = 64 / EventBytes;
+
 struct alignas(64) Constants {
     // Multishift controls: byte 8l + q takes bits 46..53 of qword l, the
     // code, in register q's control and a zero byte (bits 56..63) elsewhere.
@@ -35,6 +42,12 @@ struct alignas(64) Constants {
     // Byte constants for the kernel with many tips, whose counters take the
     // registers that the one tip's kernel keeps them in.
     std::uint8_t one[64], six[64], seven[64], tagStep[64];
+    // Listing a step's events as LaneEvents, five to a register: byte q of
+    // the register is byte q % 12 of event q / 12 (see listStep).
+    std::uint8_t laneNumber[64];  // j at byte j
+    std::uint8_t eventOfByte[64]; // q / 12
+    std::uint8_t setOfByte[64];   // 64 where a byte of LaneEvent::right or zusatzOnTip is the second set's
+    std::uint8_t stepWords[64];   // 0xFF at the bytes of LaneEvent::step
 };
 
 // The low 12 bits of the doubled state repeat after 2^11 steps.
@@ -57,6 +70,10 @@ constexpr Constants makeConstants()
         c.six[i] = DrawNumbers;
         c.seven[i] = 7;
         c.tagStep[i] = TagStep;
+        c.laneNumber[i] = static_cast<std::uint8_t>(i);
+        c.eventOfByte[i] = static_cast<std::uint8_t>(i / EventBytes);
+        c.setOfByte[i] = i % EventBytes >= EventRightAt && i % 2 == 1 ? 64 : 0;
+        c.stepWords[i] = i % EventBytes < 2 ? 0xFF : 0;
     }
     return c;
 }
@@ -197,58 +214,53 @@ LOTTO_AVX512_INLINE inline void hitsToPlanes(const __m512i (&hits)[MaxTips], Pla
                 plane[i / 8][b], _mm512_set1_epi8(static_cast<char>(1 << i % 8)));
 }
 
-// A group's events, kept by the steps and listed after the group in one
-// loop: a loop per step would end at a guessed branch in most steps. Per
-// step, the lanes with an event and, per lane, its bytes of the planes and
-// the tip bits of the Zusatzzahl, set 0's rows and then set 1's.
-constexpr int EventRows = 4 * PlaneSets;
-static_assert(PlaneSets == 2, "a LaneEvent's planes are two bytes, one per set");
-struct GroupEvents {
-    alignas(64) std::uint8_t row[GroupSteps][EventRows][Lanes];
-    std::uint64_t lanes[GroupSteps];
-    int step[GroupSteps + 1]; // the steps with events, in order
-    int steps = 0;
-    int count = 0;
-};
-
-// Lists the events of the group that begins at step `first`. False when
-// they overflow.
-inline bool listEvents(Rows& rows, int first, GroupEvents& g)
+// The bytes of each event in a register of LaneEvents that hold field
+// bytes from..to - 1.
+constexpr std::uint64_t eventBytes(int from, int to)
 {
-    if (g.count == 0)
-        return true;
-    if (rows.eventCapacity - rows.eventCount < static_cast<std::uint32_t>(g.count)) {
-        // Full, so that the block is swept again with more room: with some
-        // room left it would count as failed, and every block drawn one
-        // value at a time until a repair happened to fill the list exactly.
-        rows.eventCount = rows.eventCapacity;
-        return false;
-    }
-    LaneEvent* e = rows.events + rows.eventCount;
-    rows.eventCount += static_cast<std::uint32_t>(g.count);
-    g.step[g.steps] = 0; // read after the last event, not used
-    int k = 0;
-    int u = g.step[0];
-    std::uint64_t lanes = g.lanes[u];
-    for (int n = 0; n < g.count; ++n, ++e) {
-        const int j = std::countr_zero(lanes);
-        const std::uint8_t(&row)[EventRows][Lanes] = g.row[u];
-        e->step = static_cast<std::uint16_t>(first + u);
-        e->lane = static_cast<std::uint8_t>(j);
-        e->unused = 0;
+    std::uint64_t bytes = 0;
+    for (int q = 0; q < 64; ++q)
+        if (q % EventBytes >= from && q % EventBytes < to)
+            bytes |= std::uint64_t(1) << q;
+    return bytes;
+}
+
+// Lists a step's events as LaneEvents, in the order of their lanes, five to
+// a register: the events' lanes by one compress, then each pair of planes
+// (or of tip bits of the Zusatzzahl) read at them by one two-table byte
+// permute that keeps the bytes before it. A store writes four bytes past
+// its fifth event, which the next store or nothing reads. Most steps have
+// an event or two, so a step without any writes its register all the same
+// instead of guessing a branch.
+static_assert(PlaneSets == 2, "a LaneEvent's planes are two bytes, one per set");
+LOTTO_AVX512_INLINE inline void listStep(Rows& rows, int step, std::uint64_t eventLanes, const Planes& plane,
+                                         const __m512i (&onTip)[PlaneSets], const Constants* k)
+{
+    constexpr std::uint64_t laneAndPlanes =
+        eventBytes(offsetof(LaneEvent, lane), offsetof(LaneEvent, unused)) | eventBytes(EventRightAt, EventBytes);
+    constexpr std::uint64_t planeBytes[4] = {
+        eventBytes(EventRightAt, EventRightAt + 2), eventBytes(EventRightAt + 2, EventRightAt + 4),
+        eventBytes(EventRightAt + 4, EventRightAt + 6), eventBytes(EventRightAt + 6, EventRightAt + 8)};
+    const int count = std::popcount(eventLanes);
+    const __m512i lanes = _mm512_maskz_compress_epi8(_cvtu64_mask64(eventLanes), constant(k->laneNumber));
+    const __m512i stepBytes = _mm512_and_si512(_mm512_set1_epi16(static_cast<short>(step)), constant(k->stepWords));
+    __m512i event = constant(k->eventOfByte);
+    LaneEvent* const out = rows.events + rows.eventCount;
+    for (int listed = 0;;) {
+        // Each byte of the event's fields after its step: its lane, + 64
+        // where the byte is the second set's.
+        __m512i x = _mm512_maskz_permutexvar_epi8(_cvtu64_mask64(laneAndPlanes), event, lanes);
+        x = _mm512_or_si512(x, constant(k->setOfByte));
         for (int b = 0; b < 3; ++b)
-            e->right[b] = static_cast<std::uint16_t>(row[b][j] | row[4 + b][j] << 8);
-        e->zusatzOnTip = static_cast<std::uint16_t>(row[3][j] | row[7][j] << 8);
-        lanes &= lanes - 1;
-        // On to the next step with events when this one's are listed.
-        const bool done = lanes == 0;
-        k += done;
-        u = done ? g.step[k] : u;
-        lanes = done ? g.lanes[u] : lanes;
+            x = _mm512_mask2_permutex2var_epi8(plane[0][b], x, _cvtu64_mask64(planeBytes[b]), plane[1][b]);
+        x = _mm512_mask2_permutex2var_epi8(onTip[0], x, _cvtu64_mask64(planeBytes[3]), onTip[1]);
+        _mm512_storeu_si512(out + listed, _mm512_or_si512(x, stepBytes));
+        listed += EventsPerRegister;
+        if (listed >= count) [[likely]]
+            break;
+        event = _mm512_add_epi8(event, _mm512_set1_epi8(EventsPerRegister));
     }
-    g.steps = 0;
-    g.count = 0;
-    return true;
+    rows.eventCount += static_cast<std::uint32_t>(count);
 }
 
 // Least: the threshold, fixed for the thresholds the blocks ask for, so that
@@ -320,7 +332,6 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
         for (__m512i& p : set)
             p = _mm512_setzero_si512();
     const bool secondSet = tips > 8;
-    GroupEvents group;
     const int threshold = Least != 0 ? Least : task.threshold;
     Lanes512 lanes{_mm512_setzero_si512(), oneTipSix, _mm512_setzero_si512()};
     __m512i groupCount = _mm512_setzero_si512();
@@ -334,6 +345,14 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
     for (int c = 0; c < Steps; c += 16) {
         if (c % 1024 == 0 && task.halt && task.halt->load(std::memory_order_relaxed))
             return Status::Halted;
+        if (!OneTip && rows.eventCapacity - rows.eventCount < GroupSteps * Lanes + EventsPerRegister + 1) {
+            // Maybe too little room for the group's events: full, so that the
+            // block is swept again with more room. With some room left it
+            // would count as failed, and every block drawn one value at a
+            // time until a repair happened to fill the list exactly.
+            rows.eventCount = rows.eventCapacity;
+            return Status::Overflow;
+        }
         std::uint8_t(*const ring)[Lanes] = h.row + History + c % History;
 #pragma GCC unroll 16
         for (int u = 0; u < 16; ++u) {
@@ -427,25 +446,13 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                     const __m512i enough = atLeast(plane[s], threshold);
                     events = _kor_mask64(events, _mm512_mask_test_epi8_mask(zusatz, enough, enough));
                 }
-                // Kept unbranched: most steps have events.
-                for (int s = 0; s < PlaneSets; ++s) {
-                    for (int b = 0; b < 3; ++b)
-                        _mm512_store_si512(group.row[u][4 * s + b], plane[s][b]);
-                    _mm512_store_si512(group.row[u][4 * s + 3], onTip[s]);
-                }
-                const std::uint64_t eventLanes = _cvtmask64_u64(events);
-                group.lanes[u] = eventLanes;
-                group.step[group.steps] = u;
-                group.steps += eventLanes != 0;
-                group.count += static_cast<int>(std::popcount(eventLanes));
+                listStep(rows, t, _cvtmask64_u64(events), plane, onTip, k);
                 for (auto& set : plane)
                     for (__m512i& p : set)
                         p = _mm512_maskz_mov_epi8(_knot_mask64(zusatz), p);
                 lanes.remaining = _mm512_mask_mov_epi8(lanes.remaining, zusatz, six);
             }
         }
-        if (!OneTip && !listEvents(rows, c, group))
-            return Status::Overflow;
         // The Zusatzzahlen before the next group.
         static_assert(GroupSteps == 16);
         const int g = c / GroupSteps;
