@@ -60,11 +60,17 @@ fault block-sieved-superzahl-ignored src/engine/DrawBlock.cpp \
 fault list-loses-events-in-lane-0 src/engine/LaneSweep.cpp \
   '            n += lanes != 0;' '            n += lanes > 1;'
 fault sieve-drops-three-right src/engine/LaneSweep.cpp \
-  'hitsOfRow(rows.laneHits[step][lane]) % 8 >= task.alone;' 'hitsOfRow(rows.laneHits[step][lane]) % 8 > task.alone;'
+  'listedHits(word) % 8 >= task.alone;' 'listedHits(word) % 8 > task.alone;'
 fault avx512-sieve-superzahl-one-off src/engine/LaneSweepAvx512.cpp \
   '_mm512_set1_epi64(10 - task.superZahl)' '_mm512_set1_epi64(9 - task.superZahl)'
-fault avx512-list-past-sixteen-misplaced src/engine/LaneSweepAvx512.cpp \
-  'reinterpret_cast<const __m128i*>(more + c)' 'reinterpret_cast<const __m128i*>(more + c - 16)'
+fault avx512-list-past-thirty-two-misplaced src/engine/LaneSweepAvx512.cpp \
+  'pickNext = _mm512_add_epi8(pickNext, sixteen);' 'pickNext = _mm512_add_epi8(wordBytes, sixteen);'
+fault avx512-sieve-far-steps-misjumped src/engine/LaneSweepAvx512.cpp \
+  '_mm512_mask_cmplt_epu64_mask(todo, later, sixteen)' '_mm512_mask_cmplt_epu64_mask(todo, later, _mm512_set1_epi64(17))'
+fault avx512-event-hits-shifted src/engine/LaneSweepAvx512.cpp \
+  '_mm512_storeu_si512(rows.eventHits + rowEvents,' '_mm512_storeu_si512(rows.eventHits + rowEvents + 1,'
+fault avx2-event-hits-of-another-step src/engine/LaneSweepAvx2.cpp \
+  'groupHits[t - c][std::countr_zero(l)]' 'groupHits[(t - c + 1) % GroupSteps][std::countr_zero(l)]'
 fault avx512-many-tips-second-set-misread src/engine/LaneSweepAvx512.cpp \
   'EventRightAt && i % 2 == 1 ? 64 : 0' 'EventRightAt && i % 2 == 0 ? 64 : 0'
 fault avx512-many-tips-sixth-event-lost src/engine/LaneSweepAvx512.cpp \

@@ -73,12 +73,10 @@ QByteArray differences(const Sweep& a, const Sweep& b, int lanes, int tips)
         const int t = x.eventSteps[s];
         if (t != y.eventSteps[s] || x.eventLanes[t] != y.eventLanes[t])
             return "events in rows at step " + QByteArray::number(t);
-        for (std::uint64_t l = x.eventLanes[t]; l != 0; l &= l - 1) {
-            const int j = std::countr_zero(l);
-            if (sweep::hitsOfRow(x.laneHits[t][j]) != sweep::hitsOfRow(y.laneHits[t][j]))
-                return "right numbers at step " + QByteArray::number(t) + ", lane " + QByteArray::number(j);
-        }
     }
+    for (std::uint32_t e = 0; e < x.rowEventCount; ++e)
+        if (x.eventHits[e] != y.eventHits[e])
+            return "right numbers of event " + QByteArray::number(e) + " in rows";
     return {};
 }
 
@@ -200,6 +198,8 @@ private slots:
                 many->eventLanes[t] = l;
                 many->rowEventCount += static_cast<std::uint32_t>(std::popcount(l));
             }
+            for (std::uint32_t e = 0; e < many->rowEventCount; ++e)
+                many->eventHits[e] = static_cast<std::uint8_t>(8 * (e % 7) | (e % 3 == 0 ? sweep::ZusatzOnTip : 0));
             std::vector<std::uint32_t> p(many->rowEventCount + sweep::ListSlack), v = p;
             QCOMPARE(sweep::listEvents(*many, p.data()), many->rowEventCount);
             QCOMPARE(sweep::avx512ListEvents()(*many, v.data()), many->rowEventCount);
@@ -209,14 +209,11 @@ private slots:
         std::uint64_t laneStart[sweep::MaxLanes];
         for (int j = 0; j < sweep::MaxLanes; ++j)
             laneStart[j] = LottoRandom::jump(std::uint64_t(j) * sweep::Segment)(state);
-        std::vector<LottoRandom::Jump> stepJump(sweep::Steps + sweep::NextDrawAfterZusatz);
-        for (std::size_t t = 0; t < stepJump.size(); ++t)
-            stepJump[t] = LottoRandom::jump(t);
         for (int superZahl = 0; superZahl < 10; ++superZahl) {
-            const sweep::SieveTask sieveTask{laneStart, stepJump.data(), superZahl, 3};
-            std::vector<std::uint32_t> a = plain, b = plain;
-            const std::uint32_t kept = sweep::sieve(sieveTask, rows, a.data(), listed);
-            QCOMPARE(sweep::avx512Sieve()(sieveTask, rows, b.data(), listed), kept);
+            const sweep::SieveTask sieveTask{laneStart, &sweep::stepJumps(), superZahl, 3};
+            std::vector<std::uint32_t> a(plain.size()), b(plain.size());
+            const std::uint32_t kept = sweep::sieve(sieveTask, plain.data(), listed, a.data());
+            QCOMPARE(sweep::avx512Sieve()(sieveTask, plain.data(), listed, b.data()), kept);
             QVERIFY2(std::equal(a.begin(), a.begin() + kept, b.begin()), qPrintable(QString::number(superZahl)));
             // Events with three right stay; of those with two, about one in
             // ten has its Superzahl right.

@@ -1,7 +1,6 @@
 #include "DrawBlock.h"
 
 #include "DrawStreamPaths.h"
-#include "Prefetch.h"
 
 #include <algorithm>
 #include <bit>
@@ -68,31 +67,11 @@ const Jumps& jumps()
     return table;
 }
 
-// The jump to each step of a lane's sweep and the Superzahl after it, so
-// that telling a Superzahl is one multiply from the lane's start: under the
-// later rules one draw in seven asks for it. Read in the order of the steps.
-struct StepJumps {
-    LottoRandom::Jump to[Steps + NextDrawAfterZusatz];
-    StepJumps()
-    {
-        // Each one step past the one before.
-        const LottoRandom::Jump step = LottoRandom::jump(1);
-        for (int t = 1; t < Steps + NextDrawAfterZusatz; ++t)
-            to[t] = {to[t - 1].mul * step.mul, to[t - 1].add * step.mul + step.add};
-    }
-};
-
-const StepJumps& stepJumps()
-{
-    static const StepJumps table;
-    return table;
-}
-
 } // namespace
 
 DrawBlock::DrawBlock(sweep::Kernel kernel, int lanes, sweep::ListEvents listEvents, sweep::Sieve sieve)
     : kernel_(kernel), lanes_(lanes), rows_(std::make_unique<Rows>()), events_(static_cast<std::size_t>(lanes) * 64),
-      stepJump_(stepJumps().to), listEvents_(listEvents != nullptr ? listEvents : &sweep::listEvents),
+      stepJumps_(stepJumps()), listEvents_(listEvents != nullptr ? listEvents : &sweep::listEvents),
       sieve_(sieve != nullptr ? sieve : &sweep::sieve)
 {
     rows_->events = events_.data();
@@ -123,7 +102,7 @@ inline std::uint64_t DrawBlock::stateAt(std::uint64_t position) const
 
 int DrawBlock::superZahlAfter(int lane, int step) const
 {
-    return sweep::superZahlAfter(stepJump_, laneStart_[lane], step);
+    return sweep::superZahlAfter(stepJumps_, laneStart_[lane], step);
 }
 
 bool DrawBlock::sameRequest(const StreamRequest& request) const
@@ -366,12 +345,17 @@ void DrawBlock::markRows()
     // decides whether most count, and marked one after the other; only draws
     // that count are kept.
     const Rows& rows = *rows_;
-    if (rowEvents_.size() < rows.rowEventCount + ListSlack)
+    if (rowEvents_.size() < rows.rowEventCount + ListSlack) {
         rowEvents_.resize(rows.rowEventCount + ListSlack);
-    std::uint32_t* const list = rowEvents_.data();
-    std::uint32_t n = listEvents_(rows, list);
-    if (TellSuper)
-        n = sieve_(SieveTask{laneStart_, stepJump_, tips_[0].superZahl, counting_.fewestRightAlone}, rows, list, n);
+        sieved_.resize(rows.rowEventCount + ListSlack);
+    }
+    const std::uint32_t* list = rowEvents_.data();
+    std::uint32_t n = listEvents_(rows, rowEvents_.data());
+    if (TellSuper) {
+        n = sieve_(SieveTask{laneStart_, &stepJumps_, tips_[0].superZahl, counting_.fewestRightAlone}, list, n,
+                   sieved_.data());
+        list = sieved_.data();
+    }
     // The count in a local: the list's words might be anything, as far as
     // the compiler knows, and a member would be stored and loaded again for
     // every draw.
@@ -379,11 +363,9 @@ void DrawBlock::markRows()
     std::size_t count = markedCount_;
     const int superZahl = tips_[0].superZahl;
     for (std::uint32_t e = 0; e < n; ++e) {
-        if (e + 16 < n)
-            prefetchForReading(rows.laneHits[listedStep(list[e + 16])]);
         const int j = listedLane(list[e]);
         const int t = listedStep(list[e]);
-        const std::uint8_t hits = hitsOfRow(rows.laneHits[t][j]);
+        const std::uint8_t hits = listedHits(list[e]);
         std::uint8_t state = stateOfHits_[0][hits];
         if (TellSuper)
             state = stateOfHits_[(list[e] & ListedSuperRight) != 0][hits];

@@ -153,30 +153,50 @@ std::uint32_t listEvents(const Rows& rows, std::uint32_t* listed)
     // events is written over by the next one.
     std::uint32_t n = 0;
     for (int s = 0; s < rows.eventStepCount; ++s) {
-        const std::uint32_t t = rows.eventSteps[s];
+        const int t = rows.eventSteps[s];
         std::uint64_t lanes = rows.eventLanes[t];
+        const auto word = [&](std::uint64_t lanes, std::uint32_t n) {
+            return listedWord(t, std::countr_zero(lanes), rows.eventHits[n]);
+        };
         for (int k = 0; k < 4; ++k, lanes &= lanes - 1) {
-            listed[n] =
-                t << ListedStepShift | static_cast<std::uint32_t>(std::countr_zero(lanes | std::uint64_t(1) << 63));
+            listed[n] = word(lanes | std::uint64_t(1) << 63, n);
             n += lanes != 0;
         }
         for (; lanes != 0; lanes &= lanes - 1)
-            [[unlikely]] listed[n++] = t << ListedStepShift | static_cast<std::uint32_t>(std::countr_zero(lanes));
+            [[unlikely]] listed[n] = word(lanes, n), ++n;
     }
     return n;
 }
 
-std::uint32_t sieve(const SieveTask& task, const Rows& rows, std::uint32_t* listed, std::uint32_t count)
+StepJumps::StepJumps()
 {
-    std::uint32_t kept = 0;
+    // Each one step past the one before.
+    const LottoRandom::Jump step = LottoRandom::jump(1);
+    LottoRandom::Jump to;
+    for (int t = 0; t < Count + Pad; ++t) {
+        mul[t] = to.mul;
+        add[t] = to.add;
+        to = {to.mul * step.mul, to.add * step.mul + step.add};
+    }
+}
+
+const StepJumps& stepJumps()
+{
+    static const StepJumps table;
+    return table;
+}
+
+std::uint32_t sieve(const SieveTask& task, const std::uint32_t* listed, std::uint32_t count, std::uint32_t* kept)
+{
+    std::uint32_t n = 0;
     for (std::uint32_t e = 0; e < count; ++e) {
         const std::uint32_t word = listed[e];
-        const int lane = listedLane(word), step = listedStep(word);
-        const bool superRight = superZahlAfter(task.stepJump, task.laneStart[lane], step) == task.superZahl;
-        listed[kept] = word | (superRight ? ListedSuperRight : 0);
-        kept += superRight || hitsOfRow(rows.laneHits[step][lane]) % 8 >= task.alone;
+        const bool superRight =
+            superZahlAfter(*task.jumps, task.laneStart[listedLane(word)], listedStep(word)) == task.superZahl;
+        kept[n] = word | (superRight ? ListedSuperRight : 0);
+        n += superRight || listedHits(word) % 8 >= task.alone;
     }
-    return kept;
+    return n;
 }
 
 } // namespace sweep

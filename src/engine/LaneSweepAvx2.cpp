@@ -171,6 +171,8 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
         if (c % 1024 == 0 && task.halt && task.halt->load(std::memory_order_relaxed))
             return Status::Halted;
         std::uint8_t(*const ring)[Lanes] = h.row + History + c % History;
+        alignas(32) std::uint8_t groupHits[GroupSteps][Lanes]; // with one tip, the bytes of eventHits of every lane
+        int groupEventSteps = eventSteps;
 #pragma GCC unroll 16
         for (int u = 0; u < 16; ++u) {
             const int t = c + u;
@@ -220,9 +222,8 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
                 rows.eventLanes[t] = events;
                 rows.eventSteps[eventSteps] = static_cast<std::uint16_t>(t);
                 eventSteps += events != 0;
-                rowEvents += static_cast<std::uint32_t>(std::popcount(events));
                 // Bit 7: this value is on the tip, read where it is the Zusatzzahl.
-                store(rows.laneHits[t], _mm256_or_si256(_mm256_slli_epi16(hits[0], 3), _mm256_andnot_si256(off, flag)));
+                store(groupHits[u], _mm256_or_si256(_mm256_slli_epi16(hits[0], 3), _mm256_andnot_si256(off, flag)));
                 hits[0] = _mm256_andnot_si256(zusatz, hits[0]);
             } else {
                 std::uint64_t zusatzOnTip[TipSlots];
@@ -246,6 +247,14 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
                     hits[i] = _mm256_andnot_si256(zusatz, hits[i]);
             }
         }
+        // The group's events' bytes of eventHits, which AVX2 has no
+        // compress for: one loop a group costs less than a branch a step.
+        if (OneTip)
+            for (; groupEventSteps < eventSteps; ++groupEventSteps) {
+                const int t = rows.eventSteps[groupEventSteps];
+                for (std::uint64_t l = rows.eventLanes[t]; l != 0; l &= l - 1)
+                    rows.eventHits[rowEvents++] = groupHits[t - c][std::countr_zero(l)];
+            }
         // The Zusatzzahlen before the next group.
         static_assert(GroupSteps == 16);
         const int g = c / GroupSteps;

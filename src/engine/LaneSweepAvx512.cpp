@@ -419,10 +419,13 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                 rows.eventLanes[t] = events;
                 rows.eventSteps[eventSteps] = static_cast<std::uint16_t>(t);
                 eventSteps += events != 0;
+                // The events' bytes of eventHits; bit 7: this value, the
+                // Zusatzzahl, is on the tip.
+                _mm512_storeu_si512(rows.eventHits + rowEvents,
+                                    _mm512_maskz_compress_epi8(_cvtu64_mask64(events),
+                                                               _mm512_mask_add_epi8(lanes.remaining, onTip,
+                                                                                    lanes.remaining, flag)));
                 rowEvents += static_cast<std::uint32_t>(std::popcount(events));
-                // Bit 7: this value is on the tip, read where it is the Zusatzzahl.
-                _mm512_store_si512(rows.laneHits[t],
-                                   _mm512_mask_add_epi8(lanes.remaining, onTip, lanes.remaining, flag));
                 lanes.remaining = _mm512_mask_mov_epi8(lanes.remaining, zusatz, six);
             } else {
                 // The ripple add of each set's tip bits, for the lanes whose
@@ -499,41 +502,62 @@ Status run(const Task& task, Rows& rows)
     return sweep<false, 0>(task, rows);
 }
 
-// A step's event lanes as bytes by one compress, sixteen words at a time.
+// A step's event lanes by one compress, and sixteen words at a time by one
+// byte permute from them and the step's bytes of eventHits.
+static_assert(ListedStepShift == 8 && ListedHitsShift == 24, "a listed word's bytes: lane, step, step, hits");
 LOTTO_AVX512 std::uint32_t list64(const Rows& rows, std::uint32_t* listed)
 {
-    alignas(64) std::uint8_t iota[64];
-    for (int j = 0; j < 64; ++j)
+    alignas(64) std::uint8_t iota[64], pick[64];
+    for (int j = 0; j < 64; ++j) {
         iota[j] = static_cast<std::uint8_t>(j);
+        pick[j] = static_cast<std::uint8_t>(j % 4 == 0 ? j / 4 : 64 + j / 4); // byte 3: hits (the rest is masked)
+    }
     const __m512i lanesInOrder = _mm512_load_si512(iota);
+    const __m512i wordBytes = _mm512_load_si512(pick);
+    const __mmask64 laneAndHits = _cvtu64_mask64(0x9999999999999999u);
+    const __m512i sixteen = _mm512_set1_epi8(16);
     std::uint32_t n = 0;
     for (int s = 0; s < rows.eventStepCount; ++s) {
         const std::uint32_t t = rows.eventSteps[s];
-        const std::uint64_t lanes = rows.eventLanes[t];
+        const __mmask64 lanes = _cvtu64_mask64(rows.eventLanes[t]);
         const __m512i step = _mm512_set1_epi32(static_cast<int>(t << ListedStepShift));
-        const __m512i bytes = _mm512_maskz_compress_epi8(_cvtu64_mask64(lanes), lanesInOrder);
-        const int count = std::popcount(lanes);
-        _mm512_storeu_si512(listed + n, _mm512_or_si512(step, _mm512_cvtepu8_epi32(_mm512_castsi512_si128(bytes))));
-        if (count > 16) [[unlikely]] {
-            alignas(64) std::uint8_t more[64];
-            _mm512_store_si512(more, bytes);
-            for (int c = 16; c < count; c += 16)
-                _mm512_storeu_si512(listed + n + c,
-                                    _mm512_or_si512(step, _mm512_cvtepu8_epi32(_mm_load_si128(
-                                                              reinterpret_cast<const __m128i*>(more + c)))));
+        const __m512i laneBytes = _mm512_maskz_compress_epi8(lanes, lanesInOrder);
+        const __m512i hitBytes = _mm512_loadu_si512(rows.eventHits + n);
+        const int count = std::popcount(_cvtmask64_u64(lanes));
+        __m512i pickNext = wordBytes;
+        for (int c = 0;; c += 16) {
+            _mm512_storeu_si512(listed + n + c,
+                                _mm512_or_si512(step, _mm512_maskz_permutex2var_epi8(laneAndHits, laneBytes, pickNext,
+                                                                                     hitBytes)));
+            if (c + 16 >= count) [[likely]]
+                break;
+            pickNext = _mm512_add_epi8(pickNext, sixteen);
         }
         n += static_cast<std::uint32_t>(count);
     }
     return n;
 }
 
-// The sieve eight events a round, a 64-bit lane each: the generator's state
-// at its Superzahl from its lane's start and the jump to its step (three
-// gathers and a multiply), and its right numbers (a gather of the byte of
-// laneHits and the three bytes after it, which Rows has).
-LOTTO_AVX512 std::uint32_t sieve8(const SieveTask& task, const Rows& rows, std::uint32_t* listed, std::uint32_t count)
+// The qword of 64 at `index` (0..63), from eight registers in order.
+LOTTO_AVX512_INLINE inline __m512i lookup64(const __m512i (&table)[8], __m512i index)
 {
-    static_assert(sizeof(LottoRandom::Jump) == 16 && offsetof(LottoRandom::Jump, add) == 8);
+    const __m512i low = _mm512_permutex2var_epi64(table[0], index, table[1]);
+    const __m512i lowMiddle = _mm512_permutex2var_epi64(table[2], index, table[3]);
+    const __m512i highMiddle = _mm512_permutex2var_epi64(table[4], index, table[5]);
+    const __m512i high = _mm512_permutex2var_epi64(table[6], index, table[7]);
+    const __mmask8 second = _mm512_test_epi64_mask(index, _mm512_set1_epi64(16));
+    const __mmask8 upper = _mm512_test_epi64_mask(index, _mm512_set1_epi64(32));
+    return _mm512_mask_blend_epi64(upper, _mm512_mask_blend_epi64(second, low, lowMiddle),
+                                   _mm512_mask_blend_epi64(second, highMiddle, high));
+}
+
+// The sieve eight events a round, a 64-bit lane each, without a gather
+// (on some processors one costs as much as twenty other operations): the
+// lanes' starts stay in eight registers, and the jumps of a round's steps
+// are read sixteen steps at once. The rounds do not wait for each other.
+LOTTO_AVX512 std::uint32_t sieve8(const SieveTask& task, const std::uint32_t* listed, std::uint32_t count,
+                                  std::uint32_t* out)
+{
     // The value x's Superzahl is right when y = x + 10 - superZahl is a
     // multiple of ten. y ceil(2^52 / 10) mod 2^52 is (y mod 10) 2^52 / 10 +
     // 0.4 y, and 0.4 y < 2^44 for every 31-bit x: so its bits 44..51 are all
@@ -542,36 +566,49 @@ LOTTO_AVX512 std::uint32_t sieve8(const SieveTask& task, const Rows& rows, std::
     static_assert((std::uint64_t(1) << 52) % 10 != 0);
     const __m512i toMultiple = _mm512_set1_epi64(10 - task.superZahl);
     const __m512i above = _mm512_set1_epi64(static_cast<long long>(std::uint64_t(0xFF) << 44));
-    const __m512i laneBits = _mm512_set1_epi64((1 << ListedStepShift) - 1);
+    const __m512i laneBits = _mm512_set1_epi64(MaxLanes - 1);
     const __m512i valueBits = _mm512_set1_epi64(0x7FFFFFFF);
-    const __m512i superStep = _mm512_set1_epi64(NextDrawAfterZusatz);
     const __m512i superRightBit = _mm512_set1_epi64(ListedSuperRight);
-    const __m256i alone = _mm256_set1_epi32(task.alone), seven = _mm256_set1_epi32(7);
-    const __m512i zero = _mm512_setzero_si512();
-    const auto* jumps = reinterpret_cast<const long long*>(task.stepJump);
-    const auto* starts = reinterpret_cast<const long long*>(task.laneStart);
+    // `alone` right or more: bits 3..5 of the byte of eventHits, read as a number.
+    const __m512i rightBits = _mm512_set1_epi64(std::int64_t(0x38) << ListedHitsShift);
+    const __m512i aloneHits = _mm512_set1_epi64(std::int64_t(8 * task.alone) << ListedHitsShift);
+    const __m512i sixteen = _mm512_set1_epi64(16);
+    const __m512i stepBits = _mm512_set1_epi64((1 << (ListedHitsShift - ListedStepShift)) - 1);
+    __m512i laneStart[8];
+    for (int r = 0; r < 8; ++r)
+        laneStart[r] = _mm512_loadu_si512(task.laneStart + 8 * r);
     std::uint32_t kept = 0;
     for (std::uint32_t e = 0; e < count; e += 8) {
         const __mmask8 valid = count - e >= 8 ? 0xFF : static_cast<__mmask8>((1u << (count - e)) - 1);
         const __m512i word = _mm512_cvtepu32_epi64(_mm256_maskz_loadu_epi32(valid, listed + e));
         const __m512i lane = _mm512_and_si512(word, laneBits);
-        const __m512i step = _mm512_srli_epi64(word, ListedStepShift);
-        const __m512i jump = _mm512_slli_epi64(_mm512_add_epi64(step, superStep), 1); // in qwords
-        const __m512i start = _mm512_mask_i64gather_epi64(zero, valid, lane, starts, 8);
-        const __m512i mul = _mm512_mask_i64gather_epi64(zero, valid, jump, jumps, 8);
-        const __m512i add = _mm512_mask_i64gather_epi64(zero, valid, jump, jumps + 1, 8);
-        const __m512i state = _mm512_add_epi64(_mm512_mullo_epi64(start, mul), add);
+        const __m512i step = _mm512_and_si512(_mm512_srli_epi64(word, ListedStepShift), stepBits);
+        // The jumps of the events within sixteen steps of the first not yet
+        // served; in a list as dense as the later rules make, that is all
+        // eight at once.
+        __m512i m = _mm512_setzero_si512(), a = m;
+        for (__mmask8 todo = valid; todo != 0;) {
+            const int first = listedStep(listed[e + static_cast<unsigned>(std::countr_zero(_cvtmask8_u32(todo)))]);
+            const __m512i later = _mm512_sub_epi64(step, _mm512_set1_epi64(first));
+            const __mmask8 near = _mm512_mask_cmplt_epu64_mask(todo, later, sixteen);
+            const std::uint64_t* mul = task.jumps->mul + first + NextDrawAfterZusatz;
+            const std::uint64_t* add = task.jumps->add + first + NextDrawAfterZusatz;
+            m = _mm512_mask_mov_epi64(
+                m, near, _mm512_permutex2var_epi64(_mm512_loadu_si512(mul), later, _mm512_loadu_si512(mul + 8)));
+            a = _mm512_mask_mov_epi64(
+                a, near, _mm512_permutex2var_epi64(_mm512_loadu_si512(add), later, _mm512_loadu_si512(add + 8)));
+            todo = _kandn_mask8(near, todo);
+        }
+        const __m512i state = _mm512_add_epi64(_mm512_mullo_epi64(lookup64(laneStart, lane), m), a);
         const __m512i value = _mm512_and_si512(_mm512_srli_epi64(state, 32), valueBits);
-        const __m512i fraction = _mm512_madd52lo_epu64(zero, _mm512_add_epi64(value, toMultiple), reciprocal10);
+        const __m512i fraction = _mm512_madd52lo_epu64(_mm512_setzero_si512(), _mm512_add_epi64(value, toMultiple),
+                                                       reciprocal10);
         const __mmask8 superRight = _mm512_testn_epi64_mask(fraction, above);
-        const __m512i at = _mm512_add_epi64(_mm512_slli_epi64(step, 6), lane);
-        static_assert(sizeof rows.laneHits[0] == 64);
-        const __m256i hits = _mm512_mask_i64gather_epi32(_mm256_setzero_si256(), valid, at, &rows.laneHits[0][0], 1);
-        const __m256i right = _mm256_and_si256(_mm256_srli_epi32(hits, 3), seven);
-        const __mmask8 keep = _kand_mask8(valid, _kor_mask8(superRight, _mm256_cmpge_epi32_mask(right, alone)));
+        const __mmask8 keep =
+            _kand_mask8(valid, _kor_mask8(superRight, _mm512_cmpge_epu64_mask(_mm512_and_si512(word, rightBits),
+                                                                              aloneHits)));
         const __m256i marked = _mm512_cvtepi64_epi32(_mm512_mask_or_epi64(word, superRight, word, superRightBit));
-        // In place: the eight words written end before the next round's.
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(listed + kept), _mm256_maskz_compress_epi32(keep, marked));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + kept), _mm256_maskz_compress_epi32(keep, marked));
         kept += static_cast<std::uint32_t>(std::popcount(static_cast<unsigned>(keep)));
     }
     return kept;

@@ -89,8 +89,8 @@ Status sweep(const Task& task, Rows& rows)
                 events |= std::uint64_t(event) << j;
                 offset[j] = SuperNext;
                 remaining[j] = DrawNumbers;
-                if (tips == 1)
-                    rows.laneHits[t][j] =
+                if (tips == 1 && event)
+                    rows.eventHits[rowEvents++] =
                         static_cast<std::uint8_t>(8 * hits[0][j] | ((tipCodes[0] & bit) ? ZusatzOnTip : 0));
             }
             rows.zusatz[t] = zusatz;
@@ -98,7 +98,6 @@ Status sweep(const Task& task, Rows& rows)
                 rows.eventLanes[t] = events;
                 rows.eventSteps[eventSteps] = static_cast<std::uint16_t>(t);
                 eventSteps += events != 0;
-                rowEvents += static_cast<std::uint32_t>(std::popcount(events));
             } else if (events != 0 && !recordEvents(rows, t, events, tips, &hits[0][0], Lanes, zusatzOnTip)) {
                 return Status::Overflow;
             }

@@ -114,11 +114,12 @@ private:
     const int lanes_;
     std::unique_ptr<sweep::Rows> rows_;
     std::vector<sweep::LaneEvent> events_;
-    const LottoRandom::Jump* const stepJump_;       // to each step of a lane, and past its last Superzahl
+    const sweep::StepJumps& stepJumps_; // to each step of a lane, and past its last Superzahl
     std::uint64_t laneStart_[sweep::MaxLanes] = {}; // the generator's state where each lane's stretch begins
     const sweep::ListEvents listEvents_;
     const sweep::Sieve sieve_;
     std::vector<std::uint32_t> rowEvents_; // markRows' list of the rows' events
+    std::vector<std::uint32_t> sieved_;    // and of those the sieve keeps
     std::vector<Marked> marked_;           // markedCount_ of them in use
     std::size_t markedCount_ = 0;
     std::vector<Marked> byLane_; // marked_ by lane, within a lane in no order; made as they are marked with many tips

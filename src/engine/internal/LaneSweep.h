@@ -152,7 +152,7 @@ constexpr unsigned atLeast(unsigned r0, unsigned r1, unsigned r2, int least)
     }
     return 0;
 }
-// LaneEvent hits from a byte of Rows::laneHits.
+// LaneEvent hits from a byte of Rows::eventHits.
 constexpr std::uint8_t hitsOfRow(std::uint8_t b)
 {
     return static_cast<std::uint8_t>((b >> 3 & 7) | (b & ZusatzOnTip));
@@ -182,9 +182,13 @@ struct Rows {
     // With one tip the sweep writes its events as rows instead, without a
     // branch.
     std::uint64_t eventLanes[Steps]; // bit j: lane j's draw ending here is an event
-    // Per lane, 8 times the right numbers of the draw ending here, +
-    // ZusatzOnTip when the value is on the tip (hitsOfRow undoes that).
-    alignas(64) std::uint8_t laneHits[Steps][MaxLanes];
+    // Per event of the rows, in the order of their steps and then lanes, 8
+    // times its right numbers + ZusatzOnTip when the Zusatzzahl is on the
+    // tip (hitsOfRow undoes that): a few bytes a step, which stay in the
+    // cache where a row of every lane would not. A kernel may write up to
+    // EventHitsSlack bytes past the last.
+    static constexpr int EventHitsSlack = 64;
+    std::uint8_t eventHits[Steps * MaxLanes + EventHitsSlack];
     std::uint16_t eventSteps[Steps]; // the steps with events
     int eventStepCount = 0;
     std::uint32_t rowEventCount = 0; // events in the rows
@@ -193,8 +197,7 @@ struct Rows {
 // A kernel sweeps one block. The vector ones exist where the build has
 // their path (else nullptr); the scalar one, with 32 or 64 lanes, exists
 // everywhere and does in plain C++ what they do, lane by lane, with the
-// same stalls and repairs: its rows are theirs (but for the bytes of
-// laneHits where no event is).
+// same stalls and repairs: its rows are theirs.
 using Kernel = Status (*)(const Task&, Rows&);
 Kernel avx512Kernel();
 Kernel avx2Kernel();
@@ -259,11 +262,14 @@ bool recordEvents(Rows& rows, int step, std::uint64_t lanes, int tips, const std
                   const std::uint64_t* zusatzOnTip);
 
 // One tip's events from the rows, listed in the order of their steps as
-// words, step << ListedStepShift | lane; returns how many. The list needs
-// room for ListSlack words more than the rows have events. The vector one
-// exists where the build has the AVX-512 path (else nullptr); both list the
-// same.
+// words: the lane in the low bits, the step from ListedStepShift up and the
+// event's byte of eventHits from ListedHitsShift up, so that the words alone
+// serve the sieve and the marking (the rows are too large for the cache by
+// then). Returns how many. The list needs room for ListSlack words more than
+// the rows have events. The vector one exists where the build has the
+// AVX-512 path (else nullptr); both list the same.
 constexpr int ListedStepShift = 8;
+constexpr int ListedHitsShift = 24;
 constexpr std::uint32_t ListSlack = 16;
 using ListEvents = std::uint32_t (*)(const Rows&, std::uint32_t* listed);
 std::uint32_t listEvents(const Rows& rows, std::uint32_t* listed);
@@ -272,36 +278,59 @@ ListEvents avx512ListEvents();
 // Under rules that pay two right numbers only with the Superzahl, most
 // events (those with two right) count only when it is right, about one in
 // ten, so they are sieved before they are marked.
-constexpr std::uint32_t ListedSuperRight = std::uint32_t(1) << 31; // added by the sieve
-static_assert(Steps << ListedStepShift < ListedSuperRight && MaxLanes <= 1 << ListedStepShift);
+constexpr std::uint32_t ListedSuperRight = 0x80; // added by the sieve
+static_assert(MaxLanes <= ListedSuperRight && ListedSuperRight < 1u << ListedStepShift
+              && Steps <= 1 << (ListedHitsShift - ListedStepShift));
+constexpr std::uint32_t listedWord(int step, int lane, std::uint8_t hitsRow)
+{
+    return std::uint32_t(step) << ListedStepShift | std::uint32_t(lane) | std::uint32_t(hitsRow) << ListedHitsShift;
+}
 constexpr int listedLane(std::uint32_t word)
 {
-    return static_cast<int>(word & ((1u << ListedStepShift) - 1));
+    return static_cast<int>(word & (MaxLanes - 1));
 }
 constexpr int listedStep(std::uint32_t word)
 {
-    return static_cast<int>((word & ~ListedSuperRight) >> ListedStepShift);
+    return static_cast<int>(word >> ListedStepShift & ((1u << (ListedHitsShift - ListedStepShift)) - 1));
 }
+constexpr std::uint8_t listedHits(std::uint32_t word) // as hitsOf gives them
+{
+    return hitsOfRow(static_cast<std::uint8_t>(word >> ListedHitsShift));
+}
+// The jump to each step of a lane's sweep and past its last Superzahl,
+// the multipliers and the additions apart, so that a vector reads sixteen
+// steps' of either at once; Pad more after the last, for a read that
+// begins there.
+struct StepJumps {
+    static constexpr int Count = Steps + NextDrawAfterZusatz;
+    static constexpr int Pad = 16;
+    std::uint64_t mul[Count + Pad];
+    std::uint64_t add[Count + Pad];
+    StepJumps();
+    LottoRandom::Jump operator[](int step) const { return {mul[step], add[step]}; }
+};
+const StepJumps& stepJumps(); // made once
 // The Superzahl of the draw whose Zusatzzahl came at `step` of a lane whose
 // stretch begins at generator state `laneStart`: the value of the state the
 // draw leaves.
-inline int superZahlAfter(const LottoRandom::Jump* stepJump, std::uint64_t laneStart, int step)
+inline int superZahlAfter(const StepJumps& jumps, std::uint64_t laneStart, int step)
 {
-    return static_cast<int>(LottoRandom::valueOf(stepJump[step + NextDrawAfterZusatz](laneStart)) % 10);
+    return static_cast<int>(LottoRandom::valueOf(jumps[step + NextDrawAfterZusatz](laneStart)) % 10);
 }
 struct SieveTask {
-    const std::uint64_t* laneStart;    // the generator's state where each lane's stretch begins
-    const LottoRandom::Jump* stepJump; // per step of a lane, the jump to it: Steps + NextDrawAfterZusatz of them
-    int superZahl;                     // the tip's
-    int alone;                         // right numbers that count without the Superzahl
+    const std::uint64_t* laneStart; // the generator's state where each lane's stretch begins
+    const StepJumps* jumps;
+    int superZahl; // the tip's
+    int alone;     // right numbers that count without the Superzahl
 };
-// Keeps, in order and in place, the listed events with task.alone right
-// numbers or more (laneHits) or with the Superzahl right, each with
-// ListedSuperRight when the Superzahl is right; returns how many it kept.
-// The vector one exists where the build has the AVX-512 path (else nullptr);
-// both keep the same.
-using Sieve = std::uint32_t (*)(const SieveTask&, const Rows&, std::uint32_t* listed, std::uint32_t count);
-std::uint32_t sieve(const SieveTask& task, const Rows& rows, std::uint32_t* listed, std::uint32_t count);
+// Copies, in order, the listed events with task.alone right numbers or more
+// or with the Superzahl right to `kept`, each with ListedSuperRight when the
+// Superzahl is right; returns how many it kept. `kept` needs room for
+// ListSlack words more. The vector one exists where the build has the
+// AVX-512 path (else nullptr); both keep the same.
+using Sieve = std::uint32_t (*)(const SieveTask&, const std::uint32_t* listed, std::uint32_t count,
+                                std::uint32_t* kept);
+std::uint32_t sieve(const SieveTask& task, const std::uint32_t* listed, std::uint32_t count, std::uint32_t* kept);
 Sieve avx512Sieve();
 
 } // namespace sweep
