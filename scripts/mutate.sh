@@ -68,7 +68,7 @@ fault avx512-list-past-thirty-two-misplaced src/engine/LaneSweepAvx512.cpp \
 fault avx512-sieve-far-steps-misjumped src/engine/LaneSweepAvx512.cpp \
   '_mm512_mask_cmplt_epu64_mask(todo, later, sixteen)' '_mm512_mask_cmplt_epu64_mask(todo, later, _mm512_set1_epi64(17))'
 fault avx512-event-hits-shifted src/engine/LaneSweepAvx512.cpp \
-  '_mm512_storeu_si512(rows.eventHits + rowEvents,' '_mm512_storeu_si512(rows.eventHits + rowEvents + 1,'
+  'rows.eventHits + rowEvents,' 'rows.eventHits + rowEvents + 1,'
 fault avx2-event-hits-of-another-step src/engine/LaneSweepAvx2.cpp \
   'groupHits[t - c][std::countr_zero(l)]' 'groupHits[(t - c + 1) % GroupSteps][std::countr_zero(l)]'
 fault avx512-many-tips-second-set-misread src/engine/LaneSweepAvx512.cpp \

@@ -421,10 +421,10 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                 eventSteps += events != 0;
                 // The events' bytes of eventHits; bit 7: this value, the
                 // Zusatzzahl, is on the tip.
-                _mm512_storeu_si512(rows.eventHits + rowEvents,
-                                    _mm512_maskz_compress_epi8(_cvtu64_mask64(events),
-                                                               _mm512_mask_add_epi8(lanes.remaining, onTip,
-                                                                                    lanes.remaining, flag)));
+                _mm512_storeu_si512(
+                    rows.eventHits + rowEvents,
+                    _mm512_maskz_compress_epi8(_cvtu64_mask64(events),
+                                               _mm512_mask_add_epi8(lanes.remaining, onTip, lanes.remaining, flag)));
                 rowEvents += static_cast<std::uint32_t>(std::popcount(events));
                 lanes.remaining = _mm512_mask_mov_epi8(lanes.remaining, zusatz, six);
             } else {
@@ -526,9 +526,8 @@ LOTTO_AVX512 std::uint32_t list64(const Rows& rows, std::uint32_t* listed)
         const int count = std::popcount(_cvtmask64_u64(lanes));
         __m512i pickNext = wordBytes;
         for (int c = 0;; c += 16) {
-            _mm512_storeu_si512(listed + n + c,
-                                _mm512_or_si512(step, _mm512_maskz_permutex2var_epi8(laneAndHits, laneBytes, pickNext,
-                                                                                     hitBytes)));
+            _mm512_storeu_si512(listed + n + c, _mm512_or_si512(step, _mm512_maskz_permutex2var_epi8(
+                                                                          laneAndHits, laneBytes, pickNext, hitBytes)));
             if (c + 16 >= count) [[likely]]
                 break;
             pickNext = _mm512_add_epi8(pickNext, sixteen);
@@ -601,12 +600,11 @@ LOTTO_AVX512 std::uint32_t sieve8(const SieveTask& task, const std::uint32_t* li
         }
         const __m512i state = _mm512_add_epi64(_mm512_mullo_epi64(lookup64(laneStart, lane), m), a);
         const __m512i value = _mm512_and_si512(_mm512_srli_epi64(state, 32), valueBits);
-        const __m512i fraction = _mm512_madd52lo_epu64(_mm512_setzero_si512(), _mm512_add_epi64(value, toMultiple),
-                                                       reciprocal10);
+        const __m512i fraction =
+            _mm512_madd52lo_epu64(_mm512_setzero_si512(), _mm512_add_epi64(value, toMultiple), reciprocal10);
         const __mmask8 superRight = _mm512_testn_epi64_mask(fraction, above);
-        const __mmask8 keep =
-            _kand_mask8(valid, _kor_mask8(superRight, _mm512_cmpge_epu64_mask(_mm512_and_si512(word, rightBits),
-                                                                              aloneHits)));
+        const __mmask8 keep = _kand_mask8(
+            valid, _kor_mask8(superRight, _mm512_cmpge_epu64_mask(_mm512_and_si512(word, rightBits), aloneHits)));
         const __m256i marked = _mm512_cvtepi64_epi32(_mm512_mask_or_epi64(word, superRight, word, superRightBit));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + kept), _mm256_maskz_compress_epi32(keep, marked));
         kept += static_cast<std::uint32_t>(std::popcount(static_cast<unsigned>(keep)));

@@ -114,7 +114,7 @@ private:
     const int lanes_;
     std::unique_ptr<sweep::Rows> rows_;
     std::vector<sweep::LaneEvent> events_;
-    const sweep::StepJumps& stepJumps_; // to each step of a lane, and past its last Superzahl
+    const sweep::StepJumps& stepJumps_;             // to each step of a lane, and past its last Superzahl
     std::uint64_t laneStart_[sweep::MaxLanes] = {}; // the generator's state where each lane's stretch begins
     const sweep::ListEvents listEvents_;
     const sweep::Sieve sieve_;
