@@ -155,15 +155,16 @@ std::uint32_t listEvents(const Rows& rows, std::uint32_t* listed)
     for (int s = 0; s < rows.eventStepCount; ++s) {
         const int t = rows.eventSteps[s];
         std::uint64_t lanes = rows.eventLanes[t];
-        const auto word = [&](std::uint64_t lanes, std::uint32_t n) {
-            return listedWord(t, std::countr_zero(lanes), rows.eventHits[n]);
-        };
+        // The n-th event's word, whose lane is the lowest of `left`.
+        const auto word = [&](std::uint64_t left) { return listedWord(t, std::countr_zero(left), rows.eventHits[n]); };
         for (int k = 0; k < 4; ++k, lanes &= lanes - 1) {
-            listed[n] = word(lanes | std::uint64_t(1) << 63, n);
+            listed[n] = word(lanes | std::uint64_t(1) << 63);
             n += lanes != 0;
         }
-        for (; lanes != 0; lanes &= lanes - 1)
-            [[unlikely]] listed[n] = word(lanes, n), ++n;
+        for (; lanes != 0; lanes &= lanes - 1) {
+            [[unlikely]] listed[n] = word(lanes);
+            ++n;
+        }
     }
     return n;
 }

@@ -48,6 +48,9 @@ struct alignas(64) Constants {
     std::uint8_t eventOfByte[64]; // q / 12
     std::uint8_t setOfByte[64];   // 64 where a byte of LaneEvent::right or zusatzOnTip is the second set's
     std::uint8_t stepWords[64];   // 0xFF at the bytes of LaneEvent::step
+    // Listing one tip's events as words, sixteen to a register: byte q takes
+    // event q / 4's lane or, + 64, its byte of eventHits (see list64).
+    std::uint8_t wordBytes[64];
 };
 
 // The low 12 bits of the doubled state repeat after 2^11 steps.
@@ -74,6 +77,7 @@ constexpr Constants makeConstants()
         c.eventOfByte[i] = static_cast<std::uint8_t>(i / EventBytes);
         c.setOfByte[i] = i % EventBytes >= EventRightAt && i % 2 == 1 ? 64 : 0;
         c.stepWords[i] = i % EventBytes < 2 ? 0xFF : 0;
+        c.wordBytes[i] = static_cast<std::uint8_t>(i % 4 == 0 ? i / 4 : 64 + i / 4); // all but bytes 0 and 3 masked
     }
     return c;
 }
@@ -507,13 +511,8 @@ Status run(const Task& task, Rows& rows)
 static_assert(ListedStepShift == 8 && ListedHitsShift == 24, "a listed word's bytes: lane, step, step, hits");
 LOTTO_AVX512 std::uint32_t list64(const Rows& rows, std::uint32_t* listed)
 {
-    alignas(64) std::uint8_t iota[64], pick[64];
-    for (int j = 0; j < 64; ++j) {
-        iota[j] = static_cast<std::uint8_t>(j);
-        pick[j] = static_cast<std::uint8_t>(j % 4 == 0 ? j / 4 : 64 + j / 4); // byte 3: hits (the rest is masked)
-    }
-    const __m512i lanesInOrder = _mm512_load_si512(iota);
-    const __m512i wordBytes = _mm512_load_si512(pick);
+    const __m512i lanesInOrder = constant(constants.laneNumber);
+    const __m512i wordBytes = constant(constants.wordBytes);
     const __mmask64 laneAndHits = _cvtu64_mask64(0x9999999999999999u);
     const __m512i sixteen = _mm512_set1_epi8(16);
     std::uint32_t n = 0;
