@@ -69,6 +69,10 @@ fault avx512-sieve-far-steps-misjumped src/engine/LaneSweepAvx512.cpp \
   '_mm512_mask_cmplt_epu64_mask(todo, later, sixteen)' '_mm512_mask_cmplt_epu64_mask(todo, later, _mm512_set1_epi64(17))'
 fault avx512-event-hits-shifted src/engine/LaneSweepAvx512.cpp \
   'rows.eventHits + rowEvents,' 'rows.eventHits + rowEvents + 1,'
+fault avx512-number-on-tip-needs-none-less src/engine/LaneSweepAvx512.cpp \
+  'tipCodes[0] >> code & 1u ? 8 - 1 : -1' 'tipCodes[0] >> code & 1u ? 8 : -1'
+fault avx512-zusatz-on-tip-lost src/engine/LaneSweepAvx512.cpp \
+  '_mm512_ternarylogic_epi64(lanes.remaining, step, flag, 0xF2)' '_mm512_ternarylogic_epi64(lanes.remaining, step, flag, 0xF0)'
 fault avx2-event-hits-of-another-step src/engine/LaneSweepAvx2.cpp \
   'groupHits[t - c][std::countr_zero(l)]' 'groupHits[(t - c + 1) % GroupSteps][std::countr_zero(l)]'
 fault avx512-many-tips-second-set-misread src/engine/LaneSweepAvx512.cpp \

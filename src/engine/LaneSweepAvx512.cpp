@@ -311,7 +311,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
     }
     const __m512i oneTipOne = _mm512_set1_epi8(1), oneTipSix = _mm512_set1_epi8(6);
     const __m512i oneTipSeven = _mm512_set1_epi8(7), oneTipTagStep = _mm512_set1_epi8(static_cast<char>(TagStep));
-    const __m512i eight = _mm512_set1_epi8(8), superNext = _mm512_set1_epi8(-1);
+    const __m512i superNext = _mm512_set1_epi8(-1);
     const __m512i flag = _mm512_set1_epi8(static_cast<char>(ZusatzOnTip));
     // With one tip, 8 per right number.
     const __m512i belowThreshold = _mm512_set1_epi8(static_cast<char>(8 * task.threshold - 1));
@@ -321,15 +321,18 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
 
     const int tips = OneTip ? 1 : task.tipCount;
     std::uint64_t tipCodes[MaxTips];
-    alignas(64) std::uint64_t tipSet[8];
+    // With one tip, per code, what a number adds to `remaining`: one number
+    // less needed, and 8 more when it is on the tip (bit 7 is clear then
+    // and set otherwise, which tells the Zusatzzahl's bit of eventHits).
+    alignas(64) std::uint8_t numberStep[64];
     alignas(64) std::uint8_t member[PlaneSets][64] = {}; // per code, bit i: on tip 8 s + i
     for (int i = 0; i < MaxTips; ++i) {
         tipCodes[i] = i < tips ? codesOf(task.tipNumbers[i], codeOf) : 0;
         for (int code = 0; code < 64; ++code)
             member[i / 8][code] = static_cast<std::uint8_t>(member[i / 8][code] | (tipCodes[i] >> code & 1u) << i % 8);
     }
-    for (std::uint64_t& q : tipSet)
-        q = tipCodes[0];
+    for (int code = 0; code < 64; ++code)
+        numberStep[code] = static_cast<std::uint8_t>(tipCodes[0] >> code & 1u ? 8 - 1 : -1);
     __m512i oneTipHits[1] = {_mm512_setzero_si512()}; // unused: one tip's right numbers ride in `remaining`
     Planes plane;
     for (auto& set : plane)
@@ -403,7 +406,8 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             const __mmask64 fresh = _kand_mask64(near, far);
             const __mmask64 zusatz = _mm512_mask_testn_epi8_mask(fresh, lanes.remaining, seven);
             const __mmask64 number = _kandn_mask64(zusatz, fresh);
-            lanes.remaining = _mm512_mask_sub_epi8(lanes.remaining, number, lanes.remaining, one);
+            if (!OneTip)
+                lanes.remaining = _mm512_mask_sub_epi8(lanes.remaining, number, lanes.remaining, one);
             lanes.offset = _mm512_mask_mov_epi8(_mm512_add_epi8(lanes.offset, one), zusatz, superNext);
             lanes.tag = _mm512_mask_add_epi8(lanes.tag, lanes.zusatzBefore, lanes.tag, tagStep);
             lanes.zusatzBefore = zusatz;
@@ -414,21 +418,22 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                 // About every seventh step ends some lane's draw with an
                 // event, at random: a row costs less than a guessed branch.
                 // The right numbers count in eights in `remaining`, which a
-                // Zusatzzahl leaves at 8 times them.
-                const __mmask64 onTip = _mm512_bitshuffle_epi64_mask(constant(tipSet), codes);
-                lanes.remaining =
-                    _mm512_mask_add_epi8(lanes.remaining, _kand_mask64(number, onTip), lanes.remaining, eight);
+                // Zusatzzahl leaves at 8 times them. One lookup and one add
+                // where a bit test, a mask and two adds would lengthen the
+                // chain from one step's `remaining` to the next (6 % faster).
+                const __m512i step = _mm512_permutexvar_epi8(codes, constant(numberStep));
+                lanes.remaining = _mm512_mask_add_epi8(lanes.remaining, number, lanes.remaining, step);
                 const std::uint64_t events =
                     _cvtmask64_u64(_mm512_mask_cmpgt_epu8_mask(zusatz, lanes.remaining, belowThreshold));
                 rows.eventLanes[t] = events;
                 rows.eventSteps[eventSteps] = static_cast<std::uint16_t>(t);
                 eventSteps += events != 0;
                 // The events' bytes of eventHits; bit 7: this value, the
-                // Zusatzzahl, is on the tip.
+                // Zusatzzahl, is on the tip (remaining | ~step & flag).
                 _mm512_storeu_si512(
                     rows.eventHits + rowEvents,
                     _mm512_maskz_compress_epi8(_cvtu64_mask64(events),
-                                               _mm512_mask_add_epi8(lanes.remaining, onTip, lanes.remaining, flag)));
+                                               _mm512_ternarylogic_epi64(lanes.remaining, step, flag, 0xF2)));
                 rowEvents += static_cast<std::uint32_t>(std::popcount(events));
                 lanes.remaining = _mm512_mask_mov_epi8(lanes.remaining, zusatz, six);
             } else {
