@@ -81,6 +81,10 @@ fault avx512-many-tips-sixth-event-lost src/engine/LaneSweepAvx512.cpp \
   '_mm512_set1_epi8(EventsPerRegister));' '_mm512_set1_epi8(EventsPerRegister - 1));'
 fault repair-forgets-the-zusatzzahl src/engine/LaneSweep.cpp \
   '        rows.zusatz[t] |= laneBit;' ''
+fault block-keeps-the-last-blocks-keys src/engine/DrawBlock.cpp \
+  '        known.index = NoIndex;' ''
+fault block-nth-zusatz-never-walks-down src/engine/DrawBlock.cpp \
+  'while (group > 0 && before[group][lane] > n)' 'while (false)'
 # The scalar lane sweep: a look-back longer than the vector kernels' (still
 # exact, but other rows), and a repaired lane that forgets its draw's numbers.
 fault scalar-sweep-looks-back-twelve src/engine/LaneSweepScalar.cpp \

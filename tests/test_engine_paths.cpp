@@ -148,8 +148,9 @@ private slots:
         const std::vector<int> tip{1, 3, 8, 17, 22, 49, 5};
         const std::vector<quint64> oneLong{300000};
         const std::vector<quint64> workerCalls(12, 20000);
-        const std::vector<quint64> oddSizes{0,    1,    2,    7,     8,     63,    64, 65, 999,   1000,
-                                            4095, 4096, 4097, 65535, 65536, 65537, 1,  0,  123457};
+        const quint64 h = HaltInterval;
+        const std::vector<quint64> oddSizes{0,    1,    2,     7,     8,     63, 64, 65,     999,   1000, 4095,
+                                            4096, 4097, 65535, 65536, 65537, 1,  0,  123457, h - 1, h,    h + 1};
         const std::vector<quint64> manySmall(3000, 100);
         const quint32 worker = 1u << 1 | 1u << 2 | 1u << 3;
         for (EnginePath path : allPaths) {

@@ -123,12 +123,18 @@ int DrawBlock::zusatzBefore(int lane, int step) const
 
 int DrawBlock::nthZusatz(int lane, int n) const
 {
-    // The last group with at most n before it.
+    // The last group with at most n before it, walked to from where a lane
+    // of draws of average length would have it: mostly a group or two away,
+    // where a binary search would miss the cache at every step.
     const auto& before = rows_->zusatzBefore;
-    int group = 0;
-    for (int step = Groups; step > 0; step /= 2)
-        while (group + step <= Groups && before[group + step][lane] <= n)
-            group += step;
+    // A draw takes 8.47 values on average: 49/49 + ... + 49/44 for its
+    // numbers, 49/43 for its Zusatzzahl, and its Superzahl.
+    constexpr int DrawSteps1024 = 8674; // 1024 times that
+    int group = std::min(n * (DrawSteps1024 / GroupSteps) / 1024, Groups);
+    while (group > 0 && before[group][lane] > n)
+        --group;
+    while (group < Groups && before[group + 1][lane] <= n)
+        ++group;
     int seen = before[group][lane];
     for (int t = group * GroupSteps;; ++t)
         if (zusatzAt(lane, t) && seen++ == n)
@@ -151,12 +157,20 @@ std::uint32_t DrawBlock::keyOf(std::uint32_t index) const
 {
     if (index >= draws_)
         return keyAt(lanes_, 0);
+    // A call looks up the draws around its end, and the next call the same
+    // ones around its start.
+    KeyOf& known = knownKeys_[index % std::size(knownKeys_)];
+    if (known.index == index)
+        return known.key;
     const int j = laneOf(index);
     const Lane& l = lane_[j];
     const std::uint32_t k = index - l.first;
+    known.index = index;
     if (k < l.swept)
-        return keyAt(j, static_cast<std::uint32_t>(nthZusatz(j, zusatzBefore(j, l.from) + static_cast<int>(k))));
-    return keyAt(j, Steps + (k - l.swept));
+        known.key = keyAt(j, static_cast<std::uint32_t>(nthZusatz(j, zusatzBefore(j, l.from) + static_cast<int>(k))));
+    else
+        known.key = keyAt(j, Steps + (k - l.swept));
+    return known.key;
 }
 
 std::uint32_t DrawBlock::indexOf(std::uint32_t key) const
@@ -547,6 +561,8 @@ DrawBlock::Built DrawBlock::build(std::uint64_t state, const std::atomic<bool>& 
     if (status != Status::Done)
         return Built::Failed;
 
+    for (KeyOf& known : knownKeys_)
+        known.index = NoIndex;
     if (!join())
         return Built::Failed;
     for (int j = 0; j < lanes_; ++j)
@@ -602,6 +618,9 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
             }
         }
 
+        // A take scans the block's marked draws (markedIn), so a long call
+        // takes a whole block at once: a draw is eight values or more.
+        static_assert(std::uint64_t(MaxLanes) * Segment / (DrawNumbers + NextDrawAfterZusatz) <= HaltInterval);
         std::uint32_t take = static_cast<std::uint32_t>(std::min<std::uint64_t>(
             {wanted, static_cast<std::uint64_t>(draws_ - cursor_), static_cast<std::uint64_t>(HaltInterval)}));
         const std::uint64_t begin = startOf(cursor_);

@@ -126,8 +126,10 @@ struct StreamResult {
 
 // `halt` is looked at before the first draw and then at least every
 // HaltInterval draws; a halt leaves everything as it was after the last
-// draw made, so a caller never waits long for a stream it halts.
-constexpr std::uint64_t HaltInterval = 1u << 16;
+// draw made, so a caller never waits long for a stream it halts (a few
+// milliseconds at the slowest path's rate). The vector paths' blocks hold
+// fewer draws, so that a long call counts each block in one go.
+constexpr std::uint64_t HaltInterval = 1u << 17;
 
 // Draws from `random` until `maxDraws` draws are made, the next draw would
 // begin at `maxValues` values or later, a draw of a stop class is made, or

@@ -96,6 +96,11 @@ private:
     int nthZusatz(int lane, int n) const;       // step of the lane's n-th Zusatzzahl (from 0)
     int laneOf(std::uint32_t index) const;
     std::uint32_t keyOf(std::uint32_t index) const; // of draw `index`
+    struct KeyOf {
+        std::uint32_t index, key;
+    };
+    static constexpr std::uint32_t NoIndex = ~std::uint32_t(0);                             // of no draw
+    mutable KeyOf knownKeys_[4] = {{NoIndex, 0}, {NoIndex, 0}, {NoIndex, 0}, {NoIndex, 0}}; // keyOf's last few
     std::uint64_t endOf(std::uint32_t index) const; // block position after draw `index`
     std::uint64_t startOf(std::uint32_t index) const;
     // Of the `take` draws from the cursor on, how many begin before block position `limit`.
