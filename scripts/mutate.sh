@@ -85,6 +85,12 @@ fault block-keeps-the-last-blocks-keys src/engine/DrawBlock.cpp \
   '        known.index = NoIndex;' ''
 fault block-nth-zusatz-never-walks-down src/engine/DrawBlock.cpp \
   'while (group > 0 && before[group][lane] > n)' 'while (false)'
+fault block-by-lane-keeps-every-event src/engine/DrawBlock.cpp \
+  '            next[j] += kept;' '            next[j] += 1;'
+fault block-by-lane-leaves-last-blocks-draws src/engine/DrawBlock.cpp \
+  '            byLane_[e] = Marked{NoKey, 0, 1, {}};' '            continue;'
+fault block-lane-of-last-draw-off-by-one src/engine/DrawBlock.cpp \
+  'if (index - last.first < last.swept + last.extra)' 'if (index - last.first <= last.swept + last.extra)'
 # The scalar lane sweep: a look-back longer than the vector kernels' (still
 # exact, but other rows), and a repaired lane that forgets its draw's numbers.
 fault scalar-sweep-looks-back-twelve src/engine/LaneSweepScalar.cpp \

@@ -143,6 +143,10 @@ int DrawBlock::nthZusatz(int lane, int n) const
 
 int DrawBlock::laneOf(std::uint32_t index) const
 {
+    // Mostly the lane of the draw looked up before.
+    const Lane& last = lane_[lastLane_];
+    if (index - last.first < last.swept + last.extra)
+        return lastLane_;
     // The last lane that starts at or before the draw and has draws: the
     // lanes' first draws only grow.
     const Lane* after =
@@ -150,6 +154,7 @@ int DrawBlock::laneOf(std::uint32_t index) const
     int j = static_cast<int>(after - lane_) - 1;
     while (j > 0 && lane_[j].swept + lane_[j].extra == 0)
         --j;
+    lastLane_ = j;
     return j;
 }
 
@@ -279,6 +284,8 @@ bool DrawBlock::join()
 
 void DrawBlock::learnRequest(const StreamRequest& request)
 {
+    callDraws_ = request.maxDraws;
+    callStops_ = request.stopClasses;
     tipCount_ = request.tipCount;
     rules_ = request.rules;
     counting_ = countingOf(request);
@@ -344,14 +351,17 @@ void DrawBlock::markEvents()
         markedCount_ += mark(marked_[markedCount_], event.lane, event.step, event, 1);
     }
     // Under the later rules nearly every event asks for the Superzahl: the
-    // events are sieved by it before they are marked.
+    // events are sieved by it before they are marked. Calls narrower than
+    // markedIn reads without sorting find the block's draws by lane, so
+    // they are marked into their lanes' places at once.
+    const bool byLane = !(callDraws_ >= draws_ / 4 && callStops_ == 0);
     if (counting_.superFrom <= counting_.fewestRight)
-        markRows<true>();
+        byLane ? markRows<true, true>() : markRows<true, false>();
     else
-        markRows<false>();
+        byLane ? markRows<false, true>() : markRows<false, false>();
 }
 
-template <bool TellSuper>
+template <bool TellSuper, bool ByLane>
 void DrawBlock::markRows()
 {
     // With one tip the sweep leaves its events in rows and lists the steps
@@ -370,10 +380,18 @@ void DrawBlock::markRows()
                    sieved_.data());
         list = sieved_.data();
     }
+    // By lane, as markByLane does: every listed event has a place in its
+    // lane, and the places of those not kept get no draw's key.
+    std::uint32_t next[MaxLanes] = {};
+    if (ByLane) {
+        for (std::uint32_t e = 0; e < n; ++e)
+            ++next[listedLane(list[e])];
+        placeMarkedByLane(next);
+    }
     // The count in a local: the list's words might be anything, as far as
     // the compiler knows, and a member would be stored and loaded again for
     // every draw.
-    Marked* const out = marked_.data();
+    Marked* const out = ByLane ? byLane_.data() : marked_.data();
     std::size_t count = markedCount_;
     const int superZahl = tips_[0].superZahl;
     for (std::uint32_t e = 0; e < n; ++e) {
@@ -385,17 +403,26 @@ void DrawBlock::markRows()
             state = stateOfHits_[(list[e] & ListedSuperRight) != 0][hits];
         else if (state != stateOfHits_[1][hits]) [[unlikely]]
             state = stateOfHits_[superZahlAfter(j, t) == superZahl][hits];
-        Marked& m = out[count];
+        Marked& m = out[ByLane ? std::size_t(next[j]) : count];
         m.key = keyAt(j, static_cast<std::uint32_t>(t));
         m.state[0] = state;
         m.classes = classesOf_[0][state];
         m.tips = 1;
         // Kept when true and counted (the sieve and the threshold leave few
         // of state 0), without a branch.
-        count += static_cast<unsigned>(state != 0) & static_cast<unsigned>(t >= lane_[j].from)
-                 & static_cast<unsigned>(t < lane_[j].to);
+        const unsigned kept = static_cast<unsigned>(state != 0) & static_cast<unsigned>(t >= lane_[j].from)
+                              & static_cast<unsigned>(t < lane_[j].to);
+        if constexpr (ByLane)
+            next[j] += kept;
+        else
+            count += kept;
     }
-    markedCount_ = count;
+    if (ByLane) {
+        fillUnkept(next);
+        sorted_ = true;
+    } else {
+        markedCount_ = count;
+    }
 }
 
 void DrawBlock::markByLane()
@@ -423,10 +450,15 @@ void DrawBlock::markByLane()
     case 3: markAll([] { return 3; }); break;
     default: markAll([this] { return int(counting_.fewestRight); });
     }
+    fillUnkept(next);
+    sorted_ = true;
+}
+
+void DrawBlock::fillUnkept(const std::uint32_t (&next)[MaxLanes])
+{
     for (int j = 0; j < MaxLanes; ++j)
         for (std::uint32_t e = next[j]; e < laneBegin_[j + 1]; ++e)
             byLane_[e] = Marked{NoKey, 0, 1, {}};
-    sorted_ = true;
 }
 
 void DrawBlock::placeMarkedByLane(std::uint32_t (&room)[MaxLanes])

@@ -73,9 +73,10 @@ private:
     // numbers; true when it is a true draw with a state for some tip.
     [[gnu::always_inline]] inline bool mark(Marked& m, int lane, int step, const sweep::LaneEvent& event,
                                             unsigned tips);
-    template <bool TellSuper>
-    void markRows(); // one tip's events from the rows
+    template <bool TellSuper, bool ByLane>
+    void markRows(); // one tip's events from the rows, into marked_ or by lane
     void markByLane();
+    void fillUnkept(const std::uint32_t (&next)[sweep::MaxLanes]); // byLane_'s places from next[j] on in each lane
     // Makes laneBegin_ for marked_ and `room` more places in each lane and
     // copies marked_ there; leaves `room` as the lanes' next free places.
     void placeMarkedByLane(std::uint32_t (&room)[sweep::MaxLanes]);
@@ -95,6 +96,7 @@ private:
     int zusatzBefore(int lane, int step) const; // Zusatzzahlen of the lane at steps before `step`
     int nthZusatz(int lane, int n) const;       // step of the lane's n-th Zusatzzahl (from 0)
     int laneOf(std::uint32_t index) const;
+    mutable int lastLane_ = 0;                      // laneOf's last answer
     std::uint32_t keyOf(std::uint32_t index) const; // of draw `index`
     struct KeyOf {
         std::uint32_t index, key;
@@ -139,6 +141,8 @@ private:
     StreamTip tips_[MaxTips];
     int tipCount_ = 0;
     Rules rules_ = Rules::Classic;
+    std::uint64_t callDraws_ = 0; // the draws and stop classes of the call that built the block
+    std::uint32_t callStops_ = 0;
     Counting counting_;
     sweep::Task task_;
     // Per byte of sweep::hitsOf the state it counts as, [1] with the
