@@ -136,12 +136,21 @@ private slots:
         int stopsAtRefresh = 0;
         QElapsedTimer clockOfRun;
         clockOfRun.start();
+        // Whether the run went where it was meant to go. Where the random
+        // presses did not get there (a slow build, a busy machine), more
+        // follow, each after a longer run and a rest, until they do.
+        const auto arrived = [&] { return jackpots ? hitsAtStop[1] > 1 : stopsAtRefresh > 0; };
+        int pressed = 0;
         {
             HangWatch watch(seconds(10));
-            for (int n = 0; n < presses; ++n) {
+            for (int n = 0; n < presses || (!arrived() && clockOfRun.elapsed() < 30000); ++n) {
                 watch.beat(n);
-                const int moment = upTo(19);
-                if (moment == 0) // away from events long enough for the worker to wait for its refresh
+                pressed = n + 1;
+                const int moment = n < presses ? upTo(19) : -1;
+                if (moment < 0) {
+                    serveEventsFor(milliseconds(std::min(20 * (n - presses + 1), 1000)));
+                    std::this_thread::sleep_for(milliseconds(20));
+                } else if (moment == 0) // away from events long enough for the worker to wait for its refresh
                     std::this_thread::sleep_for(milliseconds(20));
                 else if (moment <= 6) // away from events for a moment
                     std::this_thread::sleep_for(microseconds(upTo(3000)));
@@ -187,14 +196,10 @@ private slots:
                                   : QStringLiteral("%1 stops with the worker at its refresh").arg(stopsAtRefresh);
         qInfo("figure: %d presses survived in %lld ms, %d stops checked, %llu draws, %s (seed %u: "
               "LOTTO_STRESS_SEED repeats it)",
-              presses, static_cast<long long>(clockOfRun.elapsed()), stops,
+              pressed, static_cast<long long>(clockOfRun.elapsed()), stops,
               static_cast<unsigned long long>(drawsAtStop), qPrintable(where), seed);
         QVERIFY(boxes->boxes.empty());
-        // The run went where it was meant to go.
-        if (jackpots)
-            QVERIFY(hitsAtStop[1] > 1);
-        else
-            QVERIFY(stopsAtRefresh > 0);
+        QVERIFY(arrived());
     }
 };
 
