@@ -130,7 +130,7 @@ int DrawBlock::nthZusatz(int lane, int n) const
     // A draw takes 8.47 values on average: 49/49 + ... + 49/44 for its
     // numbers, 49/43 for its Zusatzzahl, and its Superzahl.
     constexpr int DrawSteps1024 = 8674; // 1024 times that
-    int group = std::min(n * (DrawSteps1024 / GroupSteps) / 1024, Groups);
+    int group = std::min(n * DrawSteps1024 / (1024 * GroupSteps), Groups);
     while (group > 0 && before[group][lane] > n)
         --group;
     while (group < Groups && before[group + 1][lane] <= n)
@@ -354,7 +354,7 @@ void DrawBlock::markEvents()
     // events are sieved by it before they are marked. Calls narrower than
     // markedIn reads without sorting find the block's draws by lane, so
     // they are marked into their lanes' places at once.
-    const bool byLane = !(callDraws_ >= draws_ / 4 && callStops_ == 0);
+    const bool byLane = !bigCalls(callDraws_, callStops_);
     if (counting_.superFrom <= counting_.fewestRight)
         byLane ? markRows<true, true>() : markRows<true, false>();
     else
@@ -661,7 +661,7 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
         const std::uint32_t from = keyOf(cursor_);
         std::uint32_t to = keyOf(cursor_ + take);
         const std::span<const Marked> marked =
-            markedIn(from, to, take >= draws_ / 4, request.maxDraws >= draws_ / 4 && request.stopClasses == 0);
+            markedIn(from, to, take >= draws_ / 4, bigCalls(request.maxDraws, request.stopClasses));
         // Within a lane the draws are marked in no order: the first that
         // stops is the least key with a stop class.
         bool stop = false;

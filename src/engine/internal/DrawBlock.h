@@ -93,16 +93,22 @@ private:
     // The marked draws with keys from..to, and others; `wide`: the range is
     // a quarter of the block or more, `bigCalls`: so are the calls.
     std::span<const Marked> markedIn(std::uint32_t from, std::uint32_t to, bool wide, bool bigCalls);
+    // Calls of a quarter block or more without stop classes: markedIn reads
+    // their blocks unsorted.
+    bool bigCalls(std::uint64_t maxDraws, std::uint32_t stopClasses) const
+    {
+        return maxDraws >= draws_ / 4 && stopClasses == 0;
+    }
     int zusatzBefore(int lane, int step) const; // Zusatzzahlen of the lane at steps before `step`
     int nthZusatz(int lane, int n) const;       // step of the lane's n-th Zusatzzahl (from 0)
     int laneOf(std::uint32_t index) const;
-    mutable int lastLane_ = 0;                      // laneOf's last answer
-    std::uint32_t keyOf(std::uint32_t index) const; // of draw `index`
+    mutable int lastLane_ = 0;                                  // laneOf's last answer
+    std::uint32_t keyOf(std::uint32_t index) const;             // of draw `index`
+    static constexpr std::uint32_t NoIndex = ~std::uint32_t(0); // of no draw
     struct KeyOf {
-        std::uint32_t index, key;
+        std::uint32_t index = NoIndex, key = 0;
     };
-    static constexpr std::uint32_t NoIndex = ~std::uint32_t(0);                             // of no draw
-    mutable KeyOf knownKeys_[4] = {{NoIndex, 0}, {NoIndex, 0}, {NoIndex, 0}, {NoIndex, 0}}; // keyOf's last few
+    mutable KeyOf knownKeys_[4];                    // keyOf's last few
     std::uint64_t endOf(std::uint32_t index) const; // block position after draw `index`
     std::uint64_t startOf(std::uint32_t index) const;
     // Of the `take` draws from the cursor on, how many begin before block position `limit`.
