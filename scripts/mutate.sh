@@ -43,8 +43,8 @@ fault avx512-looks-back-ten src/engine/LaneSweepAvx512.cpp \
 fault avx2-looks-back-ten src/engine/LaneSweepAvx2.cpp \
   'for (int d = 2; d <= Lookback; ++d)' 'for (int d = 2; d < Lookback; ++d)'
 fault avx2-number-without-its-raise src/engine/internal/LaneSweep.h \
-  'constexpr std::uint64_t FortyNineRaised = 49 * (std::uint64_t(1) << 26) + 64;' \
-  'constexpr std::uint64_t FortyNineRaised = 49 * (std::uint64_t(1) << 26);'
+  'constexpr std::uint64_t FortyNineRaised = 49 * (std::uint64_t(1) << 24) + 16;' \
+  'constexpr std::uint64_t FortyNineRaised = 49 * (std::uint64_t(1) << 24);'
 # (Counting class 9 under the later rules from three right does not build:
 # LottoGame.h asserts that no state counted as 0 wins.)
 fault system-zusatz-miscounted src/engine/LottoGame.h \
@@ -74,7 +74,11 @@ fault avx512-number-on-tip-needs-none-less src/engine/LaneSweepAvx512.cpp \
 fault avx512-zusatz-on-tip-lost src/engine/LaneSweepAvx512.cpp \
   '_mm512_ternarylogic_epi64(lanes.remaining, step, flag, 0xF2)' '_mm512_ternarylogic_epi64(lanes.remaining, step, flag, 0xF0)'
 fault avx2-event-hits-of-another-step src/engine/LaneSweepAvx2.cpp \
-  'groupHits[t - c][std::countr_zero(l)]' 'groupHits[(t - c + 1) % GroupSteps][std::countr_zero(l)]'
+  'const int u = rows.eventSteps[groupEventSteps] - c;' 'const int u = (rows.eventSteps[groupEventSteps] - c + 1) % GroupSteps;'
+fault avx2-zusatz-on-tip-lost src/engine/LaneSweepAvx2.cpp \
+  '(groupOff[u][j] != 0 ? 0 : ZusatzOnTip)' '(groupOff[u][j] != 0 ? 0 : 0)'
+fault avx2-codes-gathered-out-of-order src/engine/LaneSweepAvx2.cpp \
+  'static_cast<std::uint8_t>(8 * (orderOf(p) % 2) + 7)' 'static_cast<std::uint8_t>(8 * (1 - orderOf(p) % 2) + 7)'
 fault avx512-many-tips-second-set-misread src/engine/LaneSweepAvx512.cpp \
   'EventRightAt && i % 2 == 1 ? 64 : 0' 'EventRightAt && i % 2 == 0 ? 64 : 0'
 fault avx512-many-tips-sixth-event-lost src/engine/LaneSweepAvx512.cpp \

@@ -44,23 +44,29 @@ LOTTO_AVX2 inline void store(void* p, __m256i v)
     _mm256_store_si256(static_cast<__m256i*>(p), v);
 }
 
-// Three rounds of packing make the codes of eight registers of four qwords
-// one register of bytes, in an order of their own: byte p of the result is
-// qword l of register r where order[p] = 4 r + l.
-LOTTO_AVX2 inline __m256i pack(const __m256i (&part)[8])
+// The codes of eight registers of four qwords make one register of bytes
+// by a byte shuffle each, which takes the top byte of each qword (where
+// numberIndexOfHigh leaves the number - 1) to two bytes of its 128-bit half,
+// and an or: byte p of the result is qword l of register r where
+// orderOf(p) = 4 r + l. A shift and a pack per register would take the
+// multiplies' ports.
+constexpr int orderOf(int p)
 {
-    const __m256i a = _mm256_packus_epi32(part[0], part[1]), b = _mm256_packus_epi32(part[2], part[3]);
-    const __m256i c = _mm256_packus_epi32(part[4], part[5]), d = _mm256_packus_epi32(part[6], part[7]);
-    return _mm256_packus_epi16(_mm256_packus_epi32(a, b), _mm256_packus_epi32(c, d));
+    const int r = p % 16 / 2, l = 2 * (p / 16) + p % 2;
+    return 4 * r + l;
 }
-
-LOTTO_AVX2 void packOrder(std::uint8_t (&order)[Lanes])
+struct Gather {
+    alignas(32) std::uint8_t select[8][32]; // per register; 0x80 makes a zero byte
+};
+constexpr Gather makeGather()
 {
-    __m256i part[8];
+    Gather g{};
     for (int r = 0; r < 8; ++r)
-        part[r] = _mm256_setr_epi64x(4 * r, 4 * r + 1, 4 * r + 2, 4 * r + 3);
-    store(order, pack(part));
+        for (int p = 0; p < Lanes; ++p)
+            g.select[r][p] = orderOf(p) / 4 == r ? static_cast<std::uint8_t>(8 * (orderOf(p) % 2) + 7) : 0x80;
+    return g;
 }
+constexpr Gather gather = makeGather();
 
 // A tip as a table: byte `low` (in each half) has bit h set when code
 // 16 h + low is on the tip.
@@ -77,7 +83,8 @@ struct TipTable {
 // 0xFF in the lanes whose code is not on the tip.
 LOTTO_AVX2 inline __m256i offTip(const TipTable& tip, __m256i codes, __m256i lowNibble, __m256i powers)
 {
-    const __m256i member = _mm256_shuffle_epi8(load(tip.member), _mm256_and_si256(codes, lowNibble));
+    // A code is below 64: the shuffle reads its low nibble as it is.
+    const __m256i member = _mm256_shuffle_epi8(load(tip.member), codes);
     const __m256i bit = _mm256_shuffle_epi8(powers, _mm256_and_si256(_mm256_srli_epi16(codes, 4), lowNibble));
     return _mm256_cmpeq_epi8(_mm256_and_si256(member, bit), _mm256_setzero_si256());
 }
@@ -121,15 +128,13 @@ LOTTO_AVX2 bool repair(const Task& task, const std::uint64_t* tipCodes, Rows& ro
 template <bool OneTip>
 LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
 {
-    __m256i state[8]; // register r, qword l: twice the generator state of the lane at byte p, order[p] = 4 r + l
+    __m256i state[8]; // register r, qword l: twice the generator state of the lane at byte p, orderOf(p) = 4 r + l
     {
-        alignas(32) std::uint8_t order[Lanes];
-        packOrder(order);
         alignas(32) std::uint64_t lanes[Lanes];
         const LottoRandom::Jump segment = LottoRandom::jump(Segment);
         std::uint64_t s = LottoRandom::jump(1)(task.state);
         for (int p = 0; p < Lanes; ++p, s = segment(s))
-            lanes[order[p]] = 2 * s;
+            lanes[orderOf(p)] = 2 * s;
         for (int r = 0; r < 8; ++r)
             state[r] = load(lanes + 4 * r);
     }
@@ -145,7 +150,7 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
     const __m256i powers = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0, //
                                             1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0);
     const __m256i belowThreshold = _mm256_set1_epi8(static_cast<char>(task.threshold - 1));
-    const __m256i superNext = _mm256_set1_epi8(-1), flag = _mm256_set1_epi8(static_cast<char>(ZusatzOnTip));
+    const __m256i superNext = _mm256_set1_epi8(-1);
 
     constexpr int TipSlots = OneTip ? 1 : MaxTips;
     const int tips = OneTip ? 1 : task.tipCount;
@@ -171,25 +176,43 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
         if (c % 1024 == 0 && task.halt && task.halt->load(std::memory_order_relaxed))
             return Status::Halted;
         std::uint8_t(*const ring)[Lanes] = h.row + History + c % History;
-        alignas(32) std::uint8_t groupHits[GroupSteps][Lanes]; // with one tip, the bytes of eventHits of every lane
+        // With one tip, every lane's right numbers and whether its value is
+        // off the tip, for the bytes of eventHits of the group's events.
+        alignas(32) std::uint8_t groupRight[GroupSteps][Lanes], groupOff[GroupSteps][Lanes];
         int groupEventSteps = eventSteps;
-#pragma GCC unroll 16
-        for (int u = 0; u < 16; ++u) {
-            const int t = c + u;
-            std::uint8_t(*row)[Lanes] = ring;
-            asm("" : "+r"(row));
-            __m256i part[8];
+        // The group's codes are made before it is swept, in a loop of their
+        // own: the generator's registers and the lanes' state together are
+        // more than sixteen, and one loop kept spilling and reloading them
+        // (1.15 times faster apart). Neither loop is unrolled: unrolled, they
+        // are too long for the decoded-instruction cache.
+        alignas(32) std::uint8_t groupCodes[GroupSteps][Lanes];
+#pragma GCC unroll 1
+        for (int u = 0; u < GroupSteps; ++u) {
+            // The shuffles' controls stay operands in memory: in registers
+            // they would crowd out the generator's.
+            const Gather* gathering = &gather;
+            asm("" : "+r"(gathering));
+            __m256i codes = _mm256_setzero_si256();
 #pragma GCC unroll 8
             for (int r = 0; r < 8; ++r) {
-                // The high half serves the number and the next state alike.
-                const __m256i high = _mm256_srli_epi64(state[r], 32);
+                // The high half, copied to the low one by a shuffle, serves
+                // the number and the next state alike.
+                const __m256i high = _mm256_shuffle_epi32(state[r], 0xF5);
                 const __m256i fraction = _mm256_srli_epi64(_mm256_mul_epu32(high, reciprocal), 6);
-                part[r] = _mm256_srli_epi64(_mm256_mul_epu32(fraction, fortyNine), 58);
+                codes = _mm256_or_si256(
+                    codes, _mm256_shuffle_epi8(_mm256_mul_epu32(fraction, fortyNine), load(gathering->select[r])));
                 const __m256i cross = _mm256_add_epi64(_mm256_mul_epu32(high, lo), _mm256_mul_epu32(state[r], hi));
                 state[r] = _mm256_add_epi64(_mm256_add_epi64(_mm256_mul_epu32(state[r], lo), two),
                                             _mm256_slli_epi64(cross, 32));
             }
-            const __m256i codes = pack(part);
+            store(groupCodes[u], codes);
+        }
+#pragma GCC unroll 1
+        for (int u = 0; u < GroupSteps; ++u) {
+            const int t = c + u;
+            std::uint8_t(*row)[Lanes] = ring;
+            asm("" : "+r"(row));
+            const __m256i codes = load(groupCodes[u]);
             const __m256i tagged = _mm256_or_si256(codes, lanes.tag);
 
             // New to its draw when no value of the last Lookback equals it
@@ -222,8 +245,8 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
                 rows.eventLanes[t] = events;
                 rows.eventSteps[eventSteps] = static_cast<std::uint16_t>(t);
                 eventSteps += events != 0;
-                // Bit 7: this value is on the tip, read where it is the Zusatzzahl.
-                store(groupHits[u], _mm256_or_si256(_mm256_slli_epi16(hits[0], 3), _mm256_andnot_si256(off, flag)));
+                store(groupRight[u], hits[0]);
+                store(groupOff[u], off);
                 hits[0] = _mm256_andnot_si256(zusatz, hits[0]);
             } else {
                 std::uint64_t zusatzOnTip[TipSlots];
@@ -249,11 +272,15 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
         }
         // The group's events' bytes of eventHits, which AVX2 has no
         // compress for: one loop a group costs less than a branch a step.
+        // Bit 7: the Zusatzzahl is on the tip.
         if (OneTip)
             for (; groupEventSteps < eventSteps; ++groupEventSteps) {
-                const int t = rows.eventSteps[groupEventSteps];
-                for (std::uint64_t l = rows.eventLanes[t]; l != 0; l &= l - 1)
-                    rows.eventHits[rowEvents++] = groupHits[t - c][std::countr_zero(l)];
+                const int u = rows.eventSteps[groupEventSteps] - c;
+                for (std::uint64_t l = rows.eventLanes[c + u]; l != 0; l &= l - 1) {
+                    const int j = std::countr_zero(l);
+                    rows.eventHits[rowEvents++] =
+                        static_cast<std::uint8_t>(groupRight[u][j] << 3 | (groupOff[u][j] != 0 ? 0 : ZusatzOnTip));
+                }
             }
         // The Zusatzzahlen before the next group.
         static_assert(GroupSteps == 16);

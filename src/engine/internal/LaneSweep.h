@@ -50,7 +50,7 @@ constexpr int Overlap = 512;
 constexpr int Steps = Segment + Overlap;
 // Steps between the kernels' counts of Zusatzzahlen per lane (zusatzBefore)
 // and their checks for stalled lanes: a stalled lane waits at most this long
-// for its repair. Sixteen steps are one unrolled round of the vector kernels.
+// for its repair. Sixteen steps are one round of the vector kernels' loops.
 constexpr int GroupSteps = 16;
 constexpr int Groups = Steps / GroupSteps;
 constexpr int MaxLanes = 64; // the bits of a row of Zusatzzahlen (Rows::zusatz)
@@ -92,16 +92,18 @@ std::uint64_t codesOf(std::uint64_t numbers, CodeOf code); // a set of numbers (
 // frac(h / 98)), because h mod 98 = 2 (v mod 49) + (h & 1). The fraction is
 // h * ceil(2^38 / 98) mod 2^38, too large by at most h * 52 / 2^38 / 98,
 // which adds less than 0.41 to 49 times it; its top 32 bits are a 32-bit
-// multiply's operand, and 49 is scaled by 2^26 and raised by 64 so that the
+// multiply's operand, and 49 is scaled by 2^24 and raised by 16 so that the
 // bits the fraction loses never take a whole number below it (for the
-// smallest h they would). Two multiplies and two shifts where a remainder
-// takes two multiplies and three more steps; exact for all 2^32 h.
+// smallest h they would). The number - 1 is then the product's top byte, all
+// of it, which a byte shuffle takes without a shift. Two multiplies and a
+// shift where a remainder takes two multiplies and three more steps; exact
+// for all 2^32 h.
 constexpr std::uint32_t Reciprocal98 = static_cast<std::uint32_t>(((std::uint64_t(1) << 38) + 97) / 98);
-constexpr std::uint64_t FortyNineRaised = 49 * (std::uint64_t(1) << 26) + 64;
+constexpr std::uint64_t FortyNineRaised = 49 * (std::uint64_t(1) << 24) + 16;
 constexpr int numberIndexOfHigh(std::uint32_t high)
 {
     const std::uint64_t fraction = (std::uint64_t(high) * Reciprocal98 >> 6) & 0xFFFFFFFFu;
-    return static_cast<int>(fraction * FortyNineRaised >> 58);
+    return static_cast<int>(fraction * FortyNineRaised >> 56);
 }
 
 // A draw with at least `threshold` right numbers for some tip. Its tips'
