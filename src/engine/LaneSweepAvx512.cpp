@@ -361,8 +361,11 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             return Status::Overflow;
         }
         std::uint8_t(*const ring)[Lanes] = h.row + History + c % History;
-#pragma GCC unroll 16
-        for (int u = 0; u < 16; ++u) {
+        // Not unrolled: a step is some 800 bytes of code, and sixteen of them
+        // are more than the decoded-instruction cache keeps (unrolled, one
+        // tip ran 1.5 % slower, twelve tips 6 %).
+#pragma GCC unroll 1
+        for (int u = 0; u < GroupSteps; ++u) {
             const int t = c + u;
             // The rows are loaded anew each step: kept in registers they
             // would crowd out the lanes' state.
