@@ -57,6 +57,12 @@ fault block-lanes-that-never-meet-trusted src/engine/DrawBlock.cpp \
   'if ((waiting >> j & 1u) && !walkOn(j))' 'if (false)'
 fault block-sieved-superzahl-ignored src/engine/DrawBlock.cpp \
   'state = stateOfHits_[(list[e] & ListedSuperRight) != 0][hits];' 'state = stateOfHits_[0][hits];'
+fault block-whole-counts-unkept-draws src/engine/DrawBlock.cpp \
+  'wholeCounts_[e % 4][state] += kept;' 'wholeCounts_[e % 4][state] += 1;'
+fault block-whole-counts-of-the-last-block-kept src/engine/DrawBlock.cpp \
+  'std::memset(wholeCounts_, 0, sizeof wholeCounts_);' '(void)0;'
+fault block-counted-whole-when-the-values-cut-it src/engine/DrawBlock.cpp \
+  '&& valuesLeft >= std::uint64_t(Segment) * std::uint64_t(lanes_) * 2;' ';'
 fault list-loses-events-in-lane-0 src/engine/LaneSweep.cpp \
   '            n += lanes != 0;' '            n += lanes > 1;'
 fault sieve-drops-three-right src/engine/LaneSweep.cpp \

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cstring>
 
 using namespace sweep;
 
@@ -354,14 +355,23 @@ void DrawBlock::markEvents()
     // events are sieved by it before they are marked. Calls narrower than
     // markedIn reads without sorting find the block's draws by lane, so
     // they are marked into their lanes' places at once.
-    const bool byLane = !bigCalls(callDraws_, callStops_);
+    const MarkInto into = countedWhole_                       ? MarkInto::Counts
+                          : !bigCalls(callDraws_, callStops_) ? MarkInto::ByLane
+                                                              : MarkInto::Marked;
+    const auto markInto = [&]<bool TellSuper>() {
+        switch (into) {
+        case MarkInto::Marked: markRows<TellSuper, MarkInto::Marked>(); break;
+        case MarkInto::ByLane: markRows<TellSuper, MarkInto::ByLane>(); break;
+        case MarkInto::Counts: markRows<TellSuper, MarkInto::Counts>(); break;
+        }
+    };
     if (counting_.superFrom <= counting_.fewestRight)
-        byLane ? markRows<true, true>() : markRows<true, false>();
+        markInto.template operator()<true>();
     else
-        byLane ? markRows<false, true>() : markRows<false, false>();
+        markInto.template operator()<false>();
 }
 
-template <bool TellSuper, bool ByLane>
+template <bool TellSuper, DrawBlock::MarkInto Into>
 void DrawBlock::markRows()
 {
     // With one tip the sweep leaves its events in rows and lists the steps
@@ -382,12 +392,15 @@ void DrawBlock::markRows()
     }
     // By lane, as markByLane does: every listed event has a place in its
     // lane, and the places of those not kept get no draw's key.
+    constexpr bool ByLane = Into == MarkInto::ByLane;
     std::uint32_t next[MaxLanes] = {};
     if (ByLane) {
         for (std::uint32_t e = 0; e < n; ++e)
             ++next[listedLane(list[e])];
         placeMarkedByLane(next);
     }
+    if (Into == MarkInto::Counts)
+        std::memset(wholeCounts_, 0, sizeof wholeCounts_);
     // The count in a local: the list's words might be anything, as far as
     // the compiler knows, and a member would be stored and loaded again for
     // every draw.
@@ -403,15 +416,19 @@ void DrawBlock::markRows()
             state = stateOfHits_[(list[e] & ListedSuperRight) != 0][hits];
         else if (state != stateOfHits_[1][hits]) [[unlikely]]
             state = stateOfHits_[superZahlAfter(j, t) == superZahl][hits];
+        // Kept when true and counted (the sieve and the threshold leave few
+        // of state 0), without a branch.
+        const unsigned kept = static_cast<unsigned>(state != 0) & static_cast<unsigned>(t >= lane_[j].from)
+                              & static_cast<unsigned>(t < lane_[j].to);
+        if constexpr (Into == MarkInto::Counts) {
+            wholeCounts_[e % 4][state] += kept;
+            continue;
+        }
         Marked& m = out[ByLane ? std::size_t(next[j]) : count];
         m.key = keyAt(j, static_cast<std::uint32_t>(t));
         m.state[0] = state;
         m.classes = classesOf_[0][state];
         m.tips = 1;
-        // Kept when true and counted (the sieve and the threshold leave few
-        // of state 0), without a branch.
-        const unsigned kept = static_cast<unsigned>(state != 0) & static_cast<unsigned>(t >= lane_[j].from)
-                              & static_cast<unsigned>(t < lane_[j].to);
         if constexpr (ByLane)
             next[j] += kept;
         else
@@ -528,6 +545,11 @@ void DrawBlock::countOneTip(std::span<const Marked> marked, std::uint32_t from, 
     // Four sets of counters, so that counting one state does not wait for
     // its last count to be stored.
     StateCounts counts[1] = {};
+    if (countedWhole_) {
+        // The block's rows' draws, all of them in this take.
+        assert(cursor_ == 0 && take == draws_);
+        std::memcpy(counts[0], wholeCounts_, sizeof counts[0]);
+    }
     for (std::size_t e = 0; e < marked.size(); ++e) {
         const Marked& m = marked[e];
         counts[0][e % 4][m.state[0]] += m.key >= from && m.key < to;
@@ -571,7 +593,8 @@ std::uint32_t DrawBlock::drawsBefore(std::uint64_t limit, std::uint32_t take) co
     return most;
 }
 
-DrawBlock::Built DrawBlock::build(std::uint64_t state, const std::atomic<bool>& halt)
+DrawBlock::Built DrawBlock::build(std::uint64_t state, const std::atomic<bool>& halt, std::uint64_t wanted,
+                                  std::uint64_t valuesLeft)
 {
     valid_ = false;
     base_ = state;
@@ -603,6 +626,10 @@ DrawBlock::Built DrawBlock::build(std::uint64_t state, const std::atomic<bool>& 
     // it knows whether to keep it (see markEvents).
     roomForMarked(markedCount_ + rows_->eventCount + rows_->rowEventCount + 1);
     sorted_ = false;
+    // Taken whole when draw's take will be: the block's draws are at most
+    // HaltInterval, and the values left do not cut it short.
+    countedWhole_ = tipCount_ == 1 && callStops_ == 0 && wanted >= draws_
+                    && valuesLeft >= std::uint64_t(Segment) * std::uint64_t(lanes_) * 2;
     markEvents();
     valid_ = true;
     cursor_ = 0;
@@ -626,7 +653,7 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
         const std::uint64_t wanted = request.maxDraws - result.draws;
         if (!(valid_ && cursor_ < draws_ && random.state == cursorState_ && sameRequest(request))) {
             learnRequest(request);
-            const Built built = build(random.state, halt);
+            const Built built = build(random.state, halt, wanted, request.maxValues - result.values);
             if (built == Built::Halted) {
                 result.halted = true;
                 break;
