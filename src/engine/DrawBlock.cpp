@@ -579,6 +579,20 @@ void DrawBlock::countTips(std::span<const Marked> marked, std::uint32_t from, st
         addCounts(counts[i], take, tallies[i]);
 }
 
+bool DrawBlock::stopClassesMet(std::uint32_t stopClasses)
+{
+    if (!classesKnown_) {
+        // The block's marked draws, wherever they are.
+        const std::span<const Marked> all = sorted_ ? std::span<const Marked>(byLane_.data(), laneBegin_[MaxLanes])
+                                                    : std::span<const Marked>(marked_.data(), markedCount_);
+        classes_ = 0;
+        for (const Marked& m : all)
+            classes_ |= m.classes;
+        classesKnown_ = true;
+    }
+    return (classes_ & stopClasses) != 0;
+}
+
 std::uint32_t DrawBlock::drawsBefore(std::uint64_t limit, std::uint32_t take) const
 {
     // The draw at the cursor begins before `limit`; the draws' starts grow
@@ -626,6 +640,7 @@ DrawBlock::Built DrawBlock::build(std::uint64_t state, const std::atomic<bool>& 
     // it knows whether to keep it (see markEvents).
     roomForMarked(markedCount_ + rows_->eventCount + rows_->rowEventCount + 1);
     sorted_ = false;
+    classesKnown_ = false;
     // Taken whole when draw's take will be: the block's draws are at most
     // HaltInterval, and the values left do not cut it short.
     countedWhole_ = tipCount_ == 1 && callStops_ == 0 && wanted >= draws_
@@ -692,7 +707,7 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
         // Within a lane the draws are marked in no order: the first that
         // stops is the least key with a stop class.
         bool stop = false;
-        if (request.stopClasses != 0) {
+        if (request.stopClasses != 0 && stopClassesMet(request.stopClasses)) {
             std::uint32_t first = to;
             for (const Marked& m : marked)
                 if (m.key >= from && m.key < first && (m.classes & request.stopClasses) != 0)

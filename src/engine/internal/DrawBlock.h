@@ -147,6 +147,12 @@ private:
     // one: marked_ then holds only the repairs' draws.
     bool countedWhole_ = false;
     std::uint32_t wholeCounts_[4][StateSlots] = {};
+    // Every class some marked draw of the block has, made when a call first
+    // asks (stopClassesMet): most blocks have none that a call stops at, and
+    // their calls need not look through their draws for one.
+    bool classesKnown_ = false;
+    std::uint32_t classes_ = 0;
+    bool stopClassesMet(std::uint32_t stopClasses);
     std::vector<std::uint64_t> extraEnd_; // block positions where the draws after the sweep end
     Lane lane_[sweep::MaxLanes];
 
