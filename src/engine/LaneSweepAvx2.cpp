@@ -183,8 +183,8 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
         // The group's codes are made before it is swept, in a loop of their
         // own: the generator's registers and the lanes' state together are
         // more than sixteen, and one loop kept spilling and reloading them
-        // (1.15 times faster apart). Neither loop is unrolled: unrolled, they
-        // are too long for the decoded-instruction cache.
+        // (apart, about 1.1 times faster). Neither loop is unrolled:
+        // unrolled, they are too long for the decoded-instruction cache.
         alignas(32) std::uint8_t groupCodes[GroupSteps][Lanes];
 #pragma GCC unroll 1
         for (int u = 0; u < GroupSteps; ++u) {
