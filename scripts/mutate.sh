@@ -62,7 +62,7 @@ fault block-whole-counts-unkept-draws src/engine/DrawBlock.cpp \
 fault block-whole-counts-of-the-last-block-kept src/engine/DrawBlock.cpp \
   'std::memset(wholeCounts_, 0, sizeof wholeCounts_);' '(void)0;'
 fault block-counted-whole-when-the-values-cut-it src/engine/DrawBlock.cpp \
-  '&& valuesLeft >= std::uint64_t(Segment) * std::uint64_t(lanes_) * 2;' ';'
+  'wanted >= draws_ && !valuesMayCut(valuesLeft);' 'wanted >= draws_;'
 fault block-stop-classes-of-the-last-draw-only src/engine/DrawBlock.cpp \
   'classes_ |= m.classes;' 'classes_ = m.classes;'
 fault block-stop-classes-known-from-the-last-block src/engine/DrawBlock.cpp \

@@ -355,20 +355,13 @@ void DrawBlock::markEvents()
     // events are sieved by it before they are marked. Calls narrower than
     // markedIn reads without sorting find the block's draws by lane, so
     // they are marked into their lanes' places at once.
-    const MarkInto into = countedWhole_                       ? MarkInto::Counts
-                          : !bigCalls(callDraws_, callStops_) ? MarkInto::ByLane
-                                                              : MarkInto::Marked;
-    const auto markInto = [&]<bool TellSuper>() {
-        switch (into) {
-        case MarkInto::Marked: markRows<TellSuper, MarkInto::Marked>(); break;
-        case MarkInto::ByLane: markRows<TellSuper, MarkInto::ByLane>(); break;
-        case MarkInto::Counts: markRows<TellSuper, MarkInto::Counts>(); break;
-        }
-    };
-    if (counting_.superFrom <= counting_.fewestRight)
-        markInto.template operator()<true>();
+    const bool tellSuper = counting_.superFrom <= counting_.fewestRight;
+    if (countedWhole_)
+        tellSuper ? markRows<true, MarkInto::Counts>() : markRows<false, MarkInto::Counts>();
+    else if (!bigCalls(callDraws_, callStops_))
+        tellSuper ? markRows<true, MarkInto::ByLane>() : markRows<false, MarkInto::ByLane>();
     else
-        markInto.template operator()<false>();
+        tellSuper ? markRows<true, MarkInto::Marked>() : markRows<false, MarkInto::Marked>();
 }
 
 template <bool TellSuper, DrawBlock::MarkInto Into>
@@ -643,8 +636,7 @@ DrawBlock::Built DrawBlock::build(std::uint64_t state, const std::atomic<bool>& 
     classesKnown_ = false;
     // Taken whole when draw's take will be: the block's draws are at most
     // HaltInterval, and the values left do not cut it short.
-    countedWhole_ = tipCount_ == 1 && callStops_ == 0 && wanted >= draws_
-                    && valuesLeft >= std::uint64_t(Segment) * std::uint64_t(lanes_) * 2;
+    countedWhole_ = tipCount_ == 1 && callStops_ == 0 && wanted >= draws_ && !valuesMayCut(valuesLeft);
     markEvents();
     valid_ = true;
     cursor_ = 0;
@@ -698,7 +690,7 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
         std::uint32_t take = static_cast<std::uint32_t>(std::min<std::uint64_t>(
             {wanted, static_cast<std::uint64_t>(draws_ - cursor_), static_cast<std::uint64_t>(HaltInterval)}));
         const std::uint64_t begin = startOf(cursor_);
-        if (request.maxValues - result.values < Segment * std::uint64_t(lanes_) * 2)
+        if (valuesMayCut(request.maxValues - result.values))
             take = drawsBefore(begin + (request.maxValues - result.values), take);
         const std::uint32_t from = keyOf(cursor_);
         std::uint32_t to = keyOf(cursor_ + take);

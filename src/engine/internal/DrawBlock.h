@@ -114,6 +114,12 @@ private:
     mutable KeyOf knownKeys_[4];                    // keyOf's last few
     std::uint64_t endOf(std::uint32_t index) const; // block position after draw `index`
     std::uint64_t startOf(std::uint32_t index) const;
+    // Whether a take may end before its draws for want of values: only with
+    // fewer left than a block's values, twice over.
+    bool valuesMayCut(std::uint64_t valuesLeft) const
+    {
+        return valuesLeft < std::uint64_t(sweep::Segment) * std::uint64_t(lanes_) * 2;
+    }
     // Of the `take` draws from the cursor on, how many begin before block position `limit`.
     std::uint32_t drawsBefore(std::uint64_t limit, std::uint32_t take) const;
     bool zusatzAt(int lane, int step) const { return rows_->zusatz[step] >> lane & 1u; }
