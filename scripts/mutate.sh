@@ -57,12 +57,6 @@ fault block-lanes-that-never-meet-trusted src/engine/DrawBlock.cpp \
   'if ((waiting >> j & 1u) && !walkOn(j))' 'if (false)'
 fault block-sieved-superzahl-ignored src/engine/DrawBlock.cpp \
   'state = stateOfHits_[(list[e] & ListedSuperRight) != 0][hits];' 'state = stateOfHits_[0][hits];'
-fault block-whole-counts-unkept-draws src/engine/DrawBlock.cpp \
-  'wholeCounts_[e % 4][state] += kept;' 'wholeCounts_[e % 4][state] += 1;'
-fault block-whole-counts-of-the-last-block-kept src/engine/DrawBlock.cpp \
-  'std::memset(wholeCounts_, 0, sizeof wholeCounts_);' '(void)0;'
-fault block-counted-whole-when-the-values-cut-it src/engine/DrawBlock.cpp \
-  'wanted >= draws_ && !valuesMayCut(valuesLeft);' 'wanted >= draws_;'
 fault block-stop-classes-of-the-last-draw-only src/engine/DrawBlock.cpp \
   'classes_ |= m.classes;' 'classes_ = m.classes;'
 fault block-stop-classes-known-from-the-last-block src/engine/DrawBlock.cpp \

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
-#include <cstring>
 
 using namespace sweep;
 
@@ -355,16 +354,14 @@ void DrawBlock::markEvents()
     // events are sieved by it before they are marked. Calls narrower than
     // markedIn reads without sorting find the block's draws by lane, so
     // they are marked into their lanes' places at once.
-    const bool tellSuper = counting_.superFrom <= counting_.fewestRight;
-    if (countedWhole_)
-        tellSuper ? markRows<true, MarkInto::Counts>() : markRows<false, MarkInto::Counts>();
-    else if (!bigCalls(callDraws_, callStops_))
-        tellSuper ? markRows<true, MarkInto::ByLane>() : markRows<false, MarkInto::ByLane>();
+    const bool byLane = !bigCalls(callDraws_, callStops_);
+    if (counting_.superFrom <= counting_.fewestRight)
+        byLane ? markRows<true, true>() : markRows<true, false>();
     else
-        tellSuper ? markRows<true, MarkInto::Marked>() : markRows<false, MarkInto::Marked>();
+        byLane ? markRows<false, true>() : markRows<false, false>();
 }
 
-template <bool TellSuper, DrawBlock::MarkInto Into>
+template <bool TellSuper, bool ByLane>
 void DrawBlock::markRows()
 {
     // With one tip the sweep leaves its events in rows and lists the steps
@@ -385,15 +382,12 @@ void DrawBlock::markRows()
     }
     // By lane, as markByLane does: every listed event has a place in its
     // lane, and the places of those not kept get no draw's key.
-    constexpr bool ByLane = Into == MarkInto::ByLane;
     std::uint32_t next[MaxLanes] = {};
     if (ByLane) {
         for (std::uint32_t e = 0; e < n; ++e)
             ++next[listedLane(list[e])];
         placeMarkedByLane(next);
     }
-    if (Into == MarkInto::Counts)
-        std::memset(wholeCounts_, 0, sizeof wholeCounts_);
     // The count in a local: the list's words might be anything, as far as
     // the compiler knows, and a member would be stored and loaded again for
     // every draw.
@@ -409,19 +403,15 @@ void DrawBlock::markRows()
             state = stateOfHits_[(list[e] & ListedSuperRight) != 0][hits];
         else if (state != stateOfHits_[1][hits]) [[unlikely]]
             state = stateOfHits_[superZahlAfter(j, t) == superZahl][hits];
-        // Kept when true and counted (the sieve and the threshold leave few
-        // of state 0), without a branch.
-        const unsigned kept = static_cast<unsigned>(state != 0) & static_cast<unsigned>(t >= lane_[j].from)
-                              & static_cast<unsigned>(t < lane_[j].to);
-        if constexpr (Into == MarkInto::Counts) {
-            wholeCounts_[e % 4][state] += kept;
-            continue;
-        }
         Marked& m = out[ByLane ? std::size_t(next[j]) : count];
         m.key = keyAt(j, static_cast<std::uint32_t>(t));
         m.state[0] = state;
         m.classes = classesOf_[0][state];
         m.tips = 1;
+        // Kept when true and counted (the sieve and the threshold leave few
+        // of state 0), without a branch.
+        const unsigned kept = static_cast<unsigned>(state != 0) & static_cast<unsigned>(t >= lane_[j].from)
+                              & static_cast<unsigned>(t < lane_[j].to);
         if constexpr (ByLane)
             next[j] += kept;
         else
@@ -538,11 +528,6 @@ void DrawBlock::countOneTip(std::span<const Marked> marked, std::uint32_t from, 
     // Four sets of counters, so that counting one state does not wait for
     // its last count to be stored.
     StateCounts counts[1] = {};
-    if (countedWhole_) {
-        // The block's rows' draws, all of them in this take.
-        assert(cursor_ == 0 && take == draws_);
-        std::memcpy(counts[0], wholeCounts_, sizeof counts[0]);
-    }
     for (std::size_t e = 0; e < marked.size(); ++e) {
         const Marked& m = marked[e];
         counts[0][e % 4][m.state[0]] += m.key >= from && m.key < to;
@@ -600,8 +585,7 @@ std::uint32_t DrawBlock::drawsBefore(std::uint64_t limit, std::uint32_t take) co
     return most;
 }
 
-DrawBlock::Built DrawBlock::build(std::uint64_t state, const std::atomic<bool>& halt, std::uint64_t wanted,
-                                  std::uint64_t valuesLeft)
+DrawBlock::Built DrawBlock::build(std::uint64_t state, const std::atomic<bool>& halt)
 {
     valid_ = false;
     base_ = state;
@@ -634,9 +618,6 @@ DrawBlock::Built DrawBlock::build(std::uint64_t state, const std::atomic<bool>& 
     roomForMarked(markedCount_ + rows_->eventCount + rows_->rowEventCount + 1);
     sorted_ = false;
     classesKnown_ = false;
-    // Taken whole when draw's take will be: the block's draws are at most
-    // HaltInterval, and the values left do not cut it short.
-    countedWhole_ = tipCount_ == 1 && callStops_ == 0 && wanted >= draws_ && !valuesMayCut(valuesLeft);
     markEvents();
     valid_ = true;
     cursor_ = 0;
@@ -660,7 +641,7 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
         const std::uint64_t wanted = request.maxDraws - result.draws;
         if (!(valid_ && cursor_ < draws_ && random.state == cursorState_ && sameRequest(request))) {
             learnRequest(request);
-            const Built built = build(random.state, halt, wanted, request.maxValues - result.values);
+            const Built built = build(random.state, halt);
             if (built == Built::Halted) {
                 result.halted = true;
                 break;

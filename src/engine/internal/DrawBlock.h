@@ -19,8 +19,7 @@
 // overlap), which fixes the range of steps whose draws are true; markEvents
 // classifies the draws that can win and keeps the true ones that count (one
 // tip's events are listed first, and under the later rules sieved by their
-// Superzahl, most of them losing; a block that the call which built it takes
-// whole is only counted by state); the block then serves calls by their keys
+// Superzahl, most of them losing); the block then serves calls by their keys
 // (keyOf, indexOf, endOf). Every stage is tested
 // on every processor with the scalar kernel (tests/test_lane_sweep.cpp).
 class DrawBlock {
@@ -66,8 +65,7 @@ private:
         std::uint32_t extraFrom = 0;
     };
     enum class Built { Ready, Halted, Failed };
-    // `wanted` and `valuesLeft`: the draws and values the call still asks for.
-    Built build(std::uint64_t state, const std::atomic<bool>& halt, std::uint64_t wanted, std::uint64_t valuesLeft);
+    Built build(std::uint64_t state, const std::atomic<bool>& halt);
     bool join();
     bool walkOn(int lane); // finds where the lane before `lane` meets it, after the overlap
     void markEvents();
@@ -75,9 +73,8 @@ private:
     // numbers; true when it is a true draw with a state for some tip.
     [[gnu::always_inline]] inline bool mark(Marked& m, int lane, int step, const sweep::LaneEvent& event,
                                             unsigned tips);
-    enum class MarkInto { Marked, ByLane, Counts };
-    template <bool TellSuper, MarkInto Into>
-    void markRows(); // one tip's events from the rows, into marked_, by lane, or only counted
+    template <bool TellSuper, bool ByLane>
+    void markRows(); // one tip's events from the rows, into marked_ or by lane
     void markByLane();
     void fillUnkept(const std::uint32_t (&next)[sweep::MaxLanes]); // byLane_'s places from next[j] on in each lane
     // Makes laneBegin_ for marked_ and `room` more places in each lane and
@@ -147,12 +144,6 @@ private:
     std::vector<Marked> byLane_; // marked_ by lane, within a lane in no order; made as they are marked with many tips
     std::uint32_t laneBegin_[sweep::MaxLanes + 1] = {};
     bool sorted_ = false; // byLane_ made for this block
-    // A block that the call which built it takes whole, one tip and no stop
-    // classes, has its rows' draws counted by state as they are marked
-    // (wholeCounts_, four sets as countOneTip has them) instead of kept one by
-    // one: marked_ then holds only the repairs' draws.
-    bool countedWhole_ = false;
-    std::uint32_t wholeCounts_[4][StateSlots] = {};
     // Every class some marked draw of the block has, made when a call first
     // asks (stopClassesMet): most blocks have none that a call stops at, and
     // their calls need not look through their draws for one.
