@@ -163,17 +163,26 @@ goal_threads() {
 }
 
 # --until 1 on 2 threads against 1 thread, in draws per second over the
-# same eight runs (each about 140 million draws long on average).
+# same eight runs (each about 160 million draws long on average), each run
+# the fastest of three, taking turns: on a shared host two busy cores are
+# each a few per cent slower than one alone, and a noisy neighbour must not
+# decide the figure.
 goal_until_threads() {
   local seed t out draws seconds
-  declare -A made=([1]=0 [2]=0) took=([1]=0 [2]=0)
+  declare -A made=([1]=0 [2]=0) took=([1]=0 [2]=0) fastest=()
   for seed in 1 2 3 4 5 6 7 8; do
+    for _ in 1 2 3; do
+      for t in 1 2; do
+        out=$(build/src/lotto-sim --seed "$seed" --until 1 --tip 1,2,3,4,5,6 --super 7 --threads "$t" --json)
+        draws=$(json_field draws <<<"$out" | head -1)
+        seconds=$(json_field seconds <<<"$out")
+        fastest[$t]=$(awk -v a="${fastest[$t]:-1e9}" -v b="$seconds" 'BEGIN { print (b < a) ? b : a }')
+      done
+    done
     for t in 1 2; do
-      out=$(build/src/lotto-sim --seed "$seed" --until 1 --tip 1,2,3,4,5,6 --super 7 --threads "$t" --json)
-      draws=$(json_field draws <<<"$out" | head -1)
-      seconds=$(json_field seconds <<<"$out")
       made[$t]=$((made[$t] + draws))
-      took[$t]=$(awk -v a="${took[$t]}" -v b="$seconds" 'BEGIN { print a + b }')
+      took[$t]=$(awk -v a="${took[$t]}" -v b="${fastest[$t]}" 'BEGIN { print a + b }')
+      fastest[$t]=1e9
     done
   done
   local one two
