@@ -4,12 +4,15 @@
 
 void TBevelPainter::ring(QPalette::ColorRole topLeft, QPalette::ColorRole bottomRight)
 {
+    // Filled one pixel wide rather than drawn as lines: a refresh repaints
+    // some twenty framed texts every screen frame, and a pen's line costs
+    // the raster engine several times a fill's time.
     const QRect& r = inside_;
-    painter_.setPen(colours_.color(topLeft));
-    painter_.drawLine(r.topLeft(), r.topRight());
-    painter_.drawLine(r.topLeft(), r.bottomLeft());
-    painter_.setPen(colours_.color(bottomRight));
-    painter_.drawLine(r.bottomLeft(), r.bottomRight());
-    painter_.drawLine(r.topRight(), r.bottomRight());
+    const QColor& lit = colours_.color(topLeft);
+    const QColor& shaded = colours_.color(bottomRight);
+    painter_.fillRect(r.left(), r.top(), r.width(), 1, lit);
+    painter_.fillRect(r.left(), r.top(), 1, r.height(), lit);
+    painter_.fillRect(r.left(), r.bottom(), r.width(), 1, shaded);
+    painter_.fillRect(r.right(), r.top(), 1, r.height(), shaded);
     space();
 }

@@ -460,6 +460,42 @@ private slots:
         QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("1  zu  13.983.816"));
     }
 
+    // A ring lights its top and left edges and shades its bottom and right
+    // ones, the corners where the two meet taking the shade; rings step
+    // inwards one pixel each.
+    void staticTextRingsAreLitFromTheTopLeft()
+    {
+        TStaticText text;
+        QPalette colours = text.palette();
+        colours.setColor(QPalette::Light, Qt::white);
+        colours.setColor(QPalette::Dark, Qt::black);
+        colours.setColor(QPalette::Mid, Qt::red);
+        colours.setColor(QPalette::Midlight, Qt::green);
+        colours.setColor(QPalette::Window, Qt::blue);
+        text.setPalette(colours);
+        text.resize(40, 20);
+        text.setBevelKind(TStaticText::bkSoft);
+        text.setBevelOuter(TStaticText::bvRaised);  // Light, then Dark
+        text.setBevelInner(TStaticText::bvLowered); // Mid, then Midlight
+        const QImage image = text.grab().toImage();
+        QCOMPARE(image.size(), QSize(40, 20));
+        const struct {
+            QPoint at;
+            QColor colour;
+        } pixels[] = {
+            {{0, 0}, Qt::white},  {{20, 0}, Qt::white},  {{0, 10}, Qt::white},  {{39, 0}, Qt::black},
+            {{0, 19}, Qt::black}, {{20, 19}, Qt::black}, {{39, 10}, Qt::black}, {{39, 19}, Qt::black},
+            {{1, 1}, Qt::red},    {{20, 1}, Qt::red},    {{1, 10}, Qt::red},    {{38, 1}, Qt::green},
+            {{1, 18}, Qt::green}, {{20, 18}, Qt::green}, {{38, 10}, Qt::green}, {{38, 18}, Qt::green},
+            {{2, 2}, Qt::blue},   {{37, 17}, Qt::blue},
+        };
+        for (const auto& [at, colour] : pixels)
+            QVERIFY2(image.pixelColor(at) == colour, qPrintable(QStringLiteral("pixel (%1, %2) is %3, not %4")
+                                                                    .arg(at.x())
+                                                                    .arg(at.y())
+                                                                    .arg(image.pixelColor(at).name(), colour.name())));
+    }
+
     void staticTextFramesLeaveTheirWidthAroundTheText_data()
     {
         QTest::addColumn<int>("border");
