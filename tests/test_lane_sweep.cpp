@@ -25,10 +25,12 @@ constexpr std::uint64_t numbersOf(std::initializer_list<int> numbers)
     return bits;
 }
 
-// A block's rows with room for its events.
+// A block's rows with room for its events: every draw one, at most, and a
+// draw takes eight values or more.
 struct Sweep {
     std::unique_ptr<sweep::Rows> rows = std::make_unique<sweep::Rows>();
-    std::vector<sweep::LaneEvent> events = std::vector<sweep::LaneEvent>(1 << 16);
+    std::vector<sweep::LaneEvent> events = std::vector<sweep::LaneEvent>(
+        sweep::Steps * sweep::MaxLanes / (sweep::DrawNumbers + sweep::NextDrawAfterZusatz) + sweep::MaxLanes);
     sweep::Status status;
     Sweep(sweep::Kernel kernel, const sweep::Task& task)
     {

@@ -129,7 +129,7 @@ struct StreamResult {
 // draw made, so a caller never waits long for a stream it halts (a few
 // milliseconds at the slowest path's rate). The vector paths' blocks hold
 // fewer draws, so that a long call counts each block in one go.
-constexpr std::uint64_t HaltInterval = 1u << 17;
+constexpr std::uint64_t HaltInterval = 1u << 18;
 
 // Draws from `random` until `maxDraws` draws are made, the next draw would
 // begin at `maxValues` values or later, a draw of a stop class is made, or
