@@ -489,7 +489,7 @@ std::span<const DrawBlock::Marked> DrawBlock::markedIn(std::uint32_t from, std::
     // of the range are guessed right, where among all they would be in range
     // at random (the worker's calls of 20000 draws on 32 lanes lost a
     // twentieth to that).
-    // Calls of a quarter block or more leave a narrow range only where they
+    // Calls of half a block or more leave a narrow range only where they
     // cross into a block, and a block that few calls serve is not worth
     // its sort.
     const int lanes = laneOfKey(to) - laneOfKey(from) + 1;

@@ -91,13 +91,14 @@ private:
                    TipTally* tallies);
     void roomForMarked(std::size_t count);
     // The marked draws with keys from..to, and others; `wide`: the range is
-    // a quarter of the block or more, `bigCalls`: so are the calls.
+    // a quarter of the block or more, `bigCalls`: the calls are half a block or more.
     std::span<const Marked> markedIn(std::uint32_t from, std::uint32_t to, bool wide, bool bigCalls);
-    // Calls of a quarter block or more without stop classes: markedIn reads
-    // their blocks unsorted.
+    // Calls of half a block or more without stop classes: markedIn reads
+    // their blocks unsorted. (With a quarter, lotto-sim's calls of 2^16
+    // draws each scanned all of a block's marked draws, four times a block.)
     bool bigCalls(std::uint64_t maxDraws, std::uint32_t stopClasses) const
     {
-        return maxDraws >= draws_ / 4 && stopClasses == 0;
+        return maxDraws >= draws_ / 2 && stopClasses == 0;
     }
     int zusatzBefore(int lane, int step) const; // Zusatzzahlen of the lane at steps before `step`
     int nthZusatz(int lane, int n) const;       // step of the lane's n-th Zusatzzahl (from 0)
