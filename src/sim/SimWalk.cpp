@@ -11,7 +11,7 @@ LottoRandom randomAt(const StreamJob& job, std::uint64_t position)
     return LottoRandom{LottoRandom::jump(position)(job.seedState)};
 }
 
-// A vector path sweeps a block of two million values before its first draw:
+// A vector path sweeps a block of one or two million values before its first draw:
 // a short piece of the stream is drawn sooner on the portable one.
 constexpr std::uint64_t ShortValues = 1u << 20, ShortDraws = 1u << 13;
 StreamResult drawPiece(bool isShort, LottoRandom& random, const StreamRequest& request, TipTally* tallies,
