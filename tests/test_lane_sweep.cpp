@@ -25,12 +25,14 @@ constexpr std::uint64_t numbersOf(std::initializer_list<int> numbers)
     return bits;
 }
 
-// A block's rows with room for its events: every draw one, at most, and a
-// draw takes eight values or more.
+// A block's rows with room for its events: every draw one, at most (a draw
+// takes eight values or more), and the room for a group's events that a
+// kernel asks for before each group.
 struct Sweep {
     std::unique_ptr<sweep::Rows> rows = std::make_unique<sweep::Rows>();
-    std::vector<sweep::LaneEvent> events = std::vector<sweep::LaneEvent>(
-        sweep::Steps * sweep::MaxLanes / (sweep::DrawNumbers + sweep::NextDrawAfterZusatz) + sweep::MaxLanes);
+    std::vector<sweep::LaneEvent> events =
+        std::vector<sweep::LaneEvent>(sweep::Steps * sweep::MaxLanes / (sweep::DrawNumbers + sweep::NextDrawAfterZusatz)
+                                      + 2 * sweep::GroupSteps * sweep::MaxLanes);
     sweep::Status status;
     Sweep(sweep::Kernel kernel, const sweep::Task& task)
     {

@@ -671,7 +671,9 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
         std::uint32_t take = static_cast<std::uint32_t>(std::min<std::uint64_t>(
             {wanted, static_cast<std::uint64_t>(draws_ - cursor_), static_cast<std::uint64_t>(HaltInterval)}));
         const std::uint64_t begin = startOf(cursor_);
-        if (valuesMayCut(request.maxValues - result.values))
+        // A take may end before its draws for want of values only with
+        // fewer left than a block's values, twice over.
+        if (request.maxValues - result.values < std::uint64_t(Segment) * std::uint64_t(lanes_) * 2)
             take = drawsBefore(begin + (request.maxValues - result.values), take);
         const std::uint32_t from = keyOf(cursor_);
         std::uint32_t to = keyOf(cursor_ + take);

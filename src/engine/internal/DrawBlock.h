@@ -20,8 +20,8 @@
 // classifies the draws that can win and keeps the true ones that count (one
 // tip's events are listed first, and under the later rules sieved by their
 // Superzahl, most of them losing); the block then serves calls by their keys
-// (keyOf, indexOf, endOf). Every stage is tested
-// on every processor with the scalar kernel (tests/test_lane_sweep.cpp).
+// (keyOf, indexOf, endOf). Every stage is tested on every processor with the
+// scalar kernel (tests/test_lane_sweep.cpp).
 class DrawBlock {
 public:
     // `listEvents` and `sieve` as the path has them, nullptr for the plain ones.
@@ -112,12 +112,6 @@ private:
     mutable KeyOf knownKeys_[4];                    // keyOf's last few
     std::uint64_t endOf(std::uint32_t index) const; // block position after draw `index`
     std::uint64_t startOf(std::uint32_t index) const;
-    // Whether a take may end before its draws for want of values: only with
-    // fewer left than a block's values, twice over.
-    bool valuesMayCut(std::uint64_t valuesLeft) const
-    {
-        return valuesLeft < std::uint64_t(sweep::Segment) * std::uint64_t(lanes_) * 2;
-    }
     // Of the `take` draws from the cursor on, how many begin before block position `limit`.
     std::uint32_t drawsBefore(std::uint64_t limit, std::uint32_t take) const;
     bool zusatzAt(int lane, int step) const { return rows_->zusatz[step] >> lane & 1u; }
