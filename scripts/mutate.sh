@@ -55,6 +55,8 @@ fault block-system-stops-as-a-tip src/engine/DrawBlock.cpp \
   'classesOfState(rules_, numbersPlayed(tips_[i]), state)' 'classesOfState(rules_, 6, state)'
 fault block-lanes-that-never-meet-trusted src/engine/DrawBlock.cpp \
   'if ((waiting >> j & 1u) && !walkOn(j))' 'if (false)'
+fault block-take-cut-by-values-too-late src/engine/DrawBlock.cpp \
+  'values < std::uint64_t(Segment) * std::uint64_t(lanes_) * 2)' 'values < std::uint64_t(Segment) * std::uint64_t(lanes_) / 4)'
 fault block-sieved-superzahl-ignored src/engine/DrawBlock.cpp \
   'state = stateOfHits_[(list[e] & ListedSuperRight) != 0][hits];' 'state = stateOfHits_[0][hits];'
 fault block-stop-classes-of-the-last-draw-only src/engine/DrawBlock.cpp \

@@ -322,8 +322,9 @@ private slots:
 
         const StreamTip tip{0b111111 << 10, 3};
         const std::uint64_t block = std::uint64_t(sweep::Segment) * (path == EnginePath::Avx512 ? 64 : 32);
-        const std::uint64_t limits[] = {0,         1,     7,         8,     9,         17, 1000,    65536,
-                                        block - 1, block, block + 1, 12345, 3 * block, 2,  8 * 1000};
+        const std::uint64_t half = block / 2; // a limit in the middle of a block
+        const std::uint64_t limits[] = {0,         1,     7,         8,     9,         17, 1000,     65536,       half,
+                                        block - 1, block, block + 1, 12345, 3 * block, 2,  8 * 1000, block + half};
         SideBySide sides(path, LottoRandom::stateForSeed(77));
         for (std::size_t c = 0; c < std::size(limits); ++c) {
             StreamRequest request{&tip, 1, Rules::Classic, UINT64_MAX / 2, stopClasses};
