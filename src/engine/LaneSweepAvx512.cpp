@@ -386,6 +386,11 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             codes = _mm512_ternarylogic_epi64(codes, code(h3, k->place[3]), code(h4, k->place[4]), 0xFE);
             codes = _mm512_ternarylogic_epi64(codes, code(h5, k->place[5]), code(h6, k->place[6]), 0xFE);
             codes = _mm512_ternarylogic_epi64(codes, code(h7, k->place[7]), lanes.tag, 0xFE);
+            // After the Superzahl the next draw takes the next tag. Stepped
+            // here, before this step's Zusatzzahlen are found, the last
+            // step's mask is free for them (later, GCC copied it through a
+            // general register: two operations a step).
+            lanes.tag = _mm512_mask_add_epi8(lanes.tag, lanes.zusatzBefore, lanes.tag, tagStep);
             // The registers step on only after every code is made: the
             // compares wait for the last code, and with each register stepped
             // beside its code GCC placed the last code later (6 % slower on
@@ -415,15 +420,13 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             _mm512_store_si512(row[u], codes);
             _mm512_store_si512(row[u - History], codes);
 
-            // The seventh new value is the Zusatzzahl; after the Superzahl
-            // the next draw takes the next tag.
+            // The seventh new value is the Zusatzzahl.
             const __mmask64 fresh = _kand_mask64(near, far);
             const __mmask64 zusatz = _mm512_mask_testn_epi8_mask(fresh, lanes.remaining, seven);
             const __mmask64 number = _kandn_mask64(zusatz, fresh);
             if (!OneTip)
                 lanes.remaining = _mm512_mask_sub_epi8(lanes.remaining, number, lanes.remaining, one);
             lanes.offset = _mm512_mask_mov_epi8(_mm512_add_epi8(lanes.offset, one), zusatz, superNext);
-            lanes.tag = _mm512_mask_add_epi8(lanes.tag, lanes.zusatzBefore, lanes.tag, tagStep);
             lanes.zusatzBefore = zusatz;
             groupCount = _mm512_mask_add_epi8(groupCount, zusatz, groupCount, one);
             rows.zusatz[t] = _cvtmask64_u64(zusatz);
