@@ -43,8 +43,9 @@ fault avx512-looks-back-ten src/engine/LaneSweepAvx512.cpp \
 fault avx2-looks-back-ten src/engine/LaneSweepAvx2.cpp \
   'for (int d = 2; d <= Lookback; ++d)' 'for (int d = 2; d < Lookback; ++d)'
 fault avx2-number-without-its-raise src/engine/internal/LaneSweep.h \
-  'constexpr std::uint64_t FortyNineRaised = 49 * (std::uint64_t(1) << 24) + 16;' \
-  'constexpr std::uint64_t FortyNineRaised = 49 * (std::uint64_t(1) << 24);'
+  'constexpr std::uint16_t FortyNineRaised = 49 * 256 + 16;' 'constexpr std::uint16_t FortyNineRaised = 49 * 256;'
+fault avx2-number-raised-too-far src/engine/internal/LaneSweep.h \
+  'constexpr std::uint16_t FortyNineRaised = 49 * 256 + 16;' 'constexpr std::uint16_t FortyNineRaised = 49 * 256 + 40;'
 # (Counting class 9 under the later rules from three right does not build:
 # LottoGame.h asserts that no state counted as 0 wins.)
 fault system-zusatz-miscounted src/engine/LottoGame.h \
@@ -84,7 +85,9 @@ fault avx2-event-hits-of-another-step src/engine/LaneSweepAvx2.cpp \
 fault avx2-zusatz-on-tip-lost src/engine/LaneSweepAvx2.cpp \
   '(groupOff[u][j] != 0 ? 0 : ZusatzOnTip)' '(groupOff[u][j] != 0 ? 0 : 0)'
 fault avx2-codes-gathered-out-of-order src/engine/LaneSweepAvx2.cpp \
-  'static_cast<std::uint8_t>(8 * (orderOf(p) % 2) + 7)' 'static_cast<std::uint8_t>(8 * (1 - orderOf(p) % 2) + 7)'
+  'static_cast<std::uint8_t>(8 * (i % 8 / 4) + 2 * (i % 4) + 1)' 'static_cast<std::uint8_t>(8 * (i % 8 / 4) + 2 * (i % 4))'
+fault avx2-quartet-words-blended-wrong src/engine/LaneSweepAvx2.cpp \
+  '_mm256_slli_epi64(product(quartet[3]), toWord3), 0x88),' '_mm256_slli_epi64(product(quartet[3]), toWord3), 0x44),'
 fault avx512-many-tips-second-set-misread src/engine/LaneSweepAvx512.cpp \
   'EventRightAt && i % 2 == 1 ? 64 : 0' 'EventRightAt && i % 2 == 0 ? 64 : 0'
 fault avx512-many-tips-sixth-event-lost src/engine/LaneSweepAvx512.cpp \

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #define LOTTO_AVX2 LOTTO_TARGET(LOTTO_AVX2_FEATURES)
+#define LOTTO_AVX2_INLINE __attribute__((always_inline)) LOTTO_AVX2
 
 namespace sweep {
 namespace {
@@ -44,26 +45,32 @@ LOTTO_AVX2 inline void store(void* p, __m256i v)
     _mm256_store_si256(static_cast<__m256i*>(p), v);
 }
 
-// The codes of eight registers of four qwords make one register of bytes
-// by a byte shuffle each, which takes the top byte of each qword (where
-// numberIndexOfHigh leaves the number - 1) to two bytes of its 128-bit half,
-// and an or: byte p of the result is qword l of register r where
-// orderOf(p) = 4 r + l. A shift and a pack per register would take the
-// multiplies' ports.
+// The eight registers of four qwords go in two quartets. Each register of
+// a quartet shifts its fraction's top 16 bits (see numberIndexOfHigh) to
+// its own word of every qword, three word blends join the quartet's sixteen
+// into one register, and one 16-bit multiply makes their numbers - 1, each
+// in its word's high byte. A byte shuffle per quartet takes those to their
+// lanes' bytes, and an or joins the two. Lane p sits in register r, qword l
+// where orderOf(p) = 4 r + l: in its 128-bit half p / 16, bits 0..1 of p %
+// 16 the register in the quartet (the word), bit 2 the qword in the half,
+// bit 3 the quartet.
 constexpr int orderOf(int p)
 {
-    const int r = p % 16 / 2, l = 2 * (p / 16) + p % 2;
+    const int i = p % 16;
+    const int r = 4 * (i / 8) + i % 4, l = 2 * (p / 16) + i % 8 / 4;
     return 4 * r + l;
 }
 struct Gather {
-    alignas(32) std::uint8_t select[8][32]; // per register; 0x80 makes a zero byte
+    alignas(32) std::uint8_t select[2][32]; // per quartet; 0x80 makes a zero byte
 };
 constexpr Gather makeGather()
 {
     Gather g{};
-    for (int r = 0; r < 8; ++r)
-        for (int p = 0; p < Lanes; ++p)
-            g.select[r][p] = orderOf(p) / 4 == r ? static_cast<std::uint8_t>(8 * (orderOf(p) % 2) + 7) : 0x80;
+    for (int q = 0; q < 2; ++q)
+        for (int p = 0; p < Lanes; ++p) {
+            const int i = p % 16;
+            g.select[q][p] = i / 8 == q ? static_cast<std::uint8_t>(8 * (i % 8 / 4) + 2 * (i % 4) + 1) : 0x80;
+        }
     return g;
 }
 constexpr Gather gather = makeGather();
@@ -143,7 +150,7 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
     const __m256i hi = _mm256_set1_epi64x(static_cast<long long>(LottoRandom::Multiplier >> 32));
     // A value's number - 1 as numberIndexOfHigh has it.
     const __m256i two = _mm256_set1_epi64x(2), reciprocal = _mm256_set1_epi64x(Reciprocal98);
-    const __m256i fortyNine = _mm256_set1_epi64x(static_cast<long long>(FortyNineRaised));
+    const __m256i fortyNine = _mm256_set1_epi16(static_cast<short>(FortyNineRaised));
     const __m256i one = _mm256_set1_epi8(1), six = _mm256_set1_epi8(6), tagStep = _mm256_set1_epi8(TagStep);
     const __m256i lookback = _mm256_set1_epi8(Lookback), stallFrom = _mm256_set1_epi8(Lookback + 1);
     const __m256i lowNibble = _mm256_set1_epi8(0x0F);
@@ -193,17 +200,30 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
             const Gather* gathering = &gather;
             asm("" : "+r"(gathering));
             __m256i codes = _mm256_setzero_si256();
-#pragma GCC unroll 8
-            for (int r = 0; r < 8; ++r) {
+            // A register's product by the reciprocal; the register steps on.
+            const auto product = [&](__m256i& x) LOTTO_AVX2_INLINE {
                 // The high half, copied to the low one by a shuffle, serves
                 // the number and the next state alike.
-                const __m256i high = _mm256_shuffle_epi32(state[r], 0xF5);
-                const __m256i fraction = _mm256_srli_epi64(_mm256_mul_epu32(high, reciprocal), 6);
+                const __m256i high = _mm256_shuffle_epi32(x, 0xF5);
+                const __m256i cross = _mm256_add_epi64(_mm256_mul_epu32(high, lo), _mm256_mul_epu32(x, hi));
+                x = _mm256_add_epi64(_mm256_add_epi64(_mm256_mul_epu32(x, lo), two), _mm256_slli_epi64(cross, 32));
+                return _mm256_mul_epu32(high, reciprocal);
+            };
+            // Word w of each qword takes the fraction's top from register w.
+            constexpr int toWord0 = FractionTopShift, toWord1 = FractionTopShift - 16;
+            constexpr int toWord2 = 32 - FractionTopShift, toWord3 = 48 - FractionTopShift;
+            static_assert(toWord1 > 0 && toWord2 > 0, "words 0 and 1 shift right, words 2 and 3 left");
+#pragma GCC unroll 2
+            for (int q = 0; q < 2; ++q) {
+                __m256i* quartet = state + 4 * q;
+                const __m256i words =
+                    _mm256_blend_epi16(_mm256_blend_epi16(_mm256_srli_epi64(product(quartet[0]), toWord0),
+                                                          _mm256_srli_epi64(product(quartet[1]), toWord1), 0x22),
+                                       _mm256_blend_epi16(_mm256_slli_epi64(product(quartet[2]), toWord2),
+                                                          _mm256_slli_epi64(product(quartet[3]), toWord3), 0x88),
+                                       0xCC);
                 codes = _mm256_or_si256(
-                    codes, _mm256_shuffle_epi8(_mm256_mul_epu32(fraction, fortyNine), load(gathering->select[r])));
-                const __m256i cross = _mm256_add_epi64(_mm256_mul_epu32(high, lo), _mm256_mul_epu32(state[r], hi));
-                state[r] = _mm256_add_epi64(_mm256_add_epi64(_mm256_mul_epu32(state[r], lo), two),
-                                            _mm256_slli_epi64(cross, 32));
+                    codes, _mm256_shuffle_epi8(_mm256_mulhi_epu16(words, fortyNine), load(gathering->select[q])));
             }
             store(groupCodes[u], codes);
         }

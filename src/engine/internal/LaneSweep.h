@@ -93,19 +93,19 @@ std::uint64_t codesOf(std::uint64_t numbers, CodeOf code); // a set of numbers (
 // doubled state, whose top 31 bits are the value v: v mod 49 = floor(49 *
 // frac(h / 98)), because h mod 98 = 2 (v mod 49) + (h & 1). The fraction is
 // h * ceil(2^38 / 98) mod 2^38, too large by at most h * 52 / 2^38 / 98,
-// which adds less than 0.41 to 49 times it; its top 32 bits are a 32-bit
-// multiply's operand, and 49 is scaled by 2^24 and raised by 16 so that the
-// bits the fraction loses never take a whole number below it (for the
-// smallest h they would). The number - 1 is then the product's top byte, all
-// of it, which a byte shuffle takes without a shift. Two multiplies and a
-// shift where a remainder takes two multiplies and three more steps; exact
-// for all 2^32 h.
+// which adds less than 0.41 to 49 times it. Its top 16 bits are enough for
+// the floor: a 16-bit multiply by 49 * 2^8, raised by 16 so that the bits
+// the fraction loses never take a whole number below it (for the smallest h
+// they would), leaves the number - 1 in its high byte. A 16-bit multiply
+// serves sixteen values where a 32-bit one serves four. Exact for all 2^32
+// h (checked for every one; a raise of 5 to 24 would do).
 constexpr std::uint32_t Reciprocal98 = static_cast<std::uint32_t>(((std::uint64_t(1) << 38) + 97) / 98);
-constexpr std::uint64_t FortyNineRaised = 49 * (std::uint64_t(1) << 24) + 16;
+constexpr int FractionTopShift = 22; // the fraction's top 16 bits in the product
+constexpr std::uint16_t FortyNineRaised = 49 * 256 + 16;
 constexpr int numberIndexOfHigh(std::uint32_t high)
 {
-    const std::uint64_t fraction = (std::uint64_t(high) * Reciprocal98 >> 6) & 0xFFFFFFFFu;
-    return static_cast<int>(fraction * FortyNineRaised >> 56);
+    const std::uint32_t top = (std::uint64_t(high) * Reciprocal98 >> FractionTopShift) & 0xFFFFu;
+    return static_cast<int>((top * FortyNineRaised >> 16) >> 8);
 }
 
 // A draw with at least `threshold` right numbers for some tip. Its tips'
