@@ -86,6 +86,10 @@ fault avx2-zusatz-on-tip-lost src/engine/LaneSweepAvx2.cpp \
   '(groupOff[u][j] != 0 ? 0 : ZusatzOnTip)' '(groupOff[u][j] != 0 ? 0 : 0)'
 fault avx2-codes-gathered-out-of-order src/engine/LaneSweepAvx2.cpp \
   'static_cast<std::uint8_t>(8 * (i % 8 / 4) + 2 * (i % 4) + 1)' 'static_cast<std::uint8_t>(8 * (i % 8 / 4) + 2 * (i % 4))'
+fault avx2-repair-takes-the-count-as-numbers-needed src/engine/LaneSweepAvx2.cpp \
+  'store(remainings, _mm256_sub_epi8(six, lanes.drawn));' 'store(remainings, lanes.drawn);'
+fault avx2-zusatz-at-the-sixth-value src/engine/LaneSweepAvx2.cpp \
+  'seven = _mm256_set1_epi8(DrawNumbers + 1);' 'seven = _mm256_set1_epi8(DrawNumbers);'
 fault avx2-quartet-words-blended-wrong src/engine/LaneSweepAvx2.cpp \
   '_mm256_slli_epi64(product(quartet[3]), toWord3), 0x88),' '_mm256_slli_epi64(product(quartet[3]), toWord3), 0x44),'
 fault avx512-many-tips-second-set-misread src/engine/LaneSweepAvx512.cpp \

@@ -62,10 +62,15 @@ constexpr int orderOf(int p)
 }
 struct Gather {
     alignas(32) std::uint8_t select[2][32]; // per quartet; 0x80 makes a zero byte
+    // The multiply's 49, raised: an operand in memory like the selects (as a
+    // constant in a register, GCC built it anew every step).
+    alignas(32) std::uint16_t fortyNine[16];
 };
 constexpr Gather makeGather()
 {
     Gather g{};
+    for (std::uint16_t& f : g.fortyNine)
+        f = FortyNineRaised;
     for (int q = 0; q < 2; ++q)
         for (int p = 0; p < Lanes; ++p) {
             const int i = p % 16;
@@ -98,9 +103,12 @@ LOTTO_AVX2 inline __m256i offTip(const TipTable& tip, __m256i codes, __m256i low
 
 // The lanes' state between steps, one byte per lane.
 struct Lanes256 {
-    __m256i offset;    // of the next value in its draw, SuperNext before a Superzahl
-    __m256i remaining; // different numbers the draw still needs before its Zusatzzahl
-    __m256i tag;       // the draw's tag
+    __m256i offset; // of the next value in its draw, SuperNext before a Superzahl
+    // The draw's different values so far; the seventh is its Zusatzzahl,
+    // which starts the count again. Counted up, it tells the Zusatzzahl by
+    // one compare where the numbers still needed took a test and a mask.
+    __m256i drawn;
+    __m256i tag; // the draw's tag
     __m256i zusatzBefore;
 };
 
@@ -110,7 +118,8 @@ LOTTO_AVX2 bool repair(const Task& task, const std::uint64_t* tipCodes, Rows& ro
 {
     alignas(32) std::uint8_t offsets[Lanes], remainings[Lanes], tags[Lanes], before[Lanes], laneHits[TipSlots][Lanes];
     store(offsets, lanes.offset);
-    store(remainings, lanes.remaining);
+    const __m256i six = _mm256_set1_epi8(DrawNumbers);
+    store(remainings, _mm256_sub_epi8(six, lanes.drawn));
     store(tags, lanes.tag);
     store(before, lanes.zusatzBefore);
     for (int i = 0; i < TipSlots; ++i)
@@ -124,7 +133,7 @@ LOTTO_AVX2 bool repair(const Task& task, const std::uint64_t* tipCodes, Rows& ro
         if (superNext >> j & 1u)
             before[j] = 0xFF;
     lanes.offset = load(offsets);
-    lanes.remaining = load(remainings);
+    lanes.drawn = _mm256_sub_epi8(six, load(remainings));
     lanes.tag = load(tags);
     lanes.zusatzBefore = load(before);
     for (int i = 0; i < TipSlots; ++i)
@@ -150,8 +159,8 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
     const __m256i hi = _mm256_set1_epi64x(static_cast<long long>(LottoRandom::Multiplier >> 32));
     // A value's number - 1 as numberIndexOfHigh has it.
     const __m256i two = _mm256_set1_epi64x(2), reciprocal = _mm256_set1_epi64x(Reciprocal98);
-    const __m256i fortyNine = _mm256_set1_epi16(static_cast<short>(FortyNineRaised));
-    const __m256i one = _mm256_set1_epi8(1), six = _mm256_set1_epi8(6), tagStep = _mm256_set1_epi8(TagStep);
+    const __m256i one = _mm256_set1_epi8(1), seven = _mm256_set1_epi8(DrawNumbers + 1);
+    const __m256i tagStep = _mm256_set1_epi8(TagStep);
     const __m256i lookback = _mm256_set1_epi8(Lookback), stallFrom = _mm256_set1_epi8(Lookback + 1);
     const __m256i lowNibble = _mm256_set1_epi8(0x0F);
     const __m256i powers = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0, //
@@ -170,7 +179,7 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
         tip[i] = TipTable(i < tips ? tipCodes[i] : 0);
         hits[i] = _mm256_setzero_si256();
     }
-    Lanes256 lanes{_mm256_setzero_si256(), six, _mm256_setzero_si256(), _mm256_setzero_si256()};
+    Lanes256 lanes{_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
     __m256i groupCount = _mm256_setzero_si256();
     int eventSteps = 0;
     std::uint32_t rowEvents = 0;
@@ -222,8 +231,9 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
                                        _mm256_blend_epi16(_mm256_slli_epi64(product(quartet[2]), toWord2),
                                                           _mm256_slli_epi64(product(quartet[3]), toWord3), 0x88),
                                        0xCC);
-                codes = _mm256_or_si256(
-                    codes, _mm256_shuffle_epi8(_mm256_mulhi_epu16(words, fortyNine), load(gathering->select[q])));
+                codes =
+                    _mm256_or_si256(codes, _mm256_shuffle_epi8(_mm256_mulhi_epu16(words, load(gathering->fortyNine)),
+                                                               load(gathering->select[q])));
             }
             store(groupCodes[u], codes);
         }
@@ -248,9 +258,10 @@ LOTTO_AVX2 Status sweep(const Task& task, Rows& rows)
 
             // The seventh new value is the Zusatzzahl; after the Superzahl
             // the next draw takes the next tag.
-            const __m256i zusatz = _mm256_and_si256(fresh, _mm256_cmpeq_epi8(lanes.remaining, _mm256_setzero_si256()));
+            const __m256i drawn = _mm256_sub_epi8(lanes.drawn, fresh);
+            const __m256i zusatz = _mm256_cmpeq_epi8(drawn, seven);
             const __m256i number = _mm256_andnot_si256(zusatz, fresh);
-            lanes.remaining = _mm256_add_epi8(_mm256_add_epi8(lanes.remaining, number), _mm256_and_si256(zusatz, six));
+            lanes.drawn = _mm256_andnot_si256(zusatz, drawn);
             lanes.offset = _mm256_or_si256(_mm256_add_epi8(lanes.offset, one), zusatz);
             lanes.tag = _mm256_add_epi8(lanes.tag, _mm256_and_si256(lanes.zusatzBefore, tagStep));
             lanes.zusatzBefore = zusatz;
