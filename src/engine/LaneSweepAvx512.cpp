@@ -11,6 +11,7 @@
 // uninitialised variable.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 
 #include <algorithm>
@@ -349,6 +350,35 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
     Histories h;
     std::memset(h.row, 0xFF, sizeof h.row); // a tag no draw has at first: before the block nothing repeats
 
+    // The codes of step t, without their tags; the registers step on. Each
+    // step makes the next one's, so that its compares need not wait for its
+    // own codes (one tip 3 % faster, three rule sets 2 %, on an Ice Lake
+    // server core). The registers step on only after every code is made:
+    // stepped beside each code, GCC placed the last code later (6 %).
+    const auto nextCodes = [&](int t) LOTTO_AVX512_INLINE {
+        const __m512i carry = _mm512_set1_epi64(static_cast<long long>(carries[t % CarryPeriod]));
+        // A value's code, placed at its lane's byte.
+        const auto code = [&](const __m512i& high, const std::uint8_t* place) LOTTO_AVX512_INLINE {
+            const __m512i x = _mm512_madd52hi_epu64(_mm512_setzero_si512(), high, valueShift);
+            return _mm512_multishift_epi64_epi8(constant(place),
+                                                _mm512_madd52lo_epu64(_mm512_setzero_si512(), x, reciprocal));
+        };
+        __m512i codes =
+            _mm512_ternarylogic_epi64(code(h0, k->place[0]), code(h1, k->place[1]), code(h2, k->place[2]), 0xFE);
+        codes = _mm512_ternarylogic_epi64(codes, code(h3, k->place[3]), code(h4, k->place[4]), 0xFE);
+        codes = _mm512_ternarylogic_epi64(codes, code(h5, k->place[5]), code(h6, k->place[6]), 0xFE);
+        codes = _mm512_or_si512(codes, code(h7, k->place[7]));
+        h0 = _mm512_madd52lo_epu64(carry, h0, multiplier);
+        h1 = _mm512_madd52lo_epu64(carry, h1, multiplier);
+        h2 = _mm512_madd52lo_epu64(carry, h2, multiplier);
+        h3 = _mm512_madd52lo_epu64(carry, h3, multiplier);
+        h4 = _mm512_madd52lo_epu64(carry, h4, multiplier);
+        h5 = _mm512_madd52lo_epu64(carry, h5, multiplier);
+        h6 = _mm512_madd52lo_epu64(carry, h6, multiplier);
+        h7 = _mm512_madd52lo_epu64(carry, h7, multiplier);
+        return codes;
+    };
+    __m512i pending = nextCodes(0);
     for (int c = 0; c < Steps; c += 16) {
         if (c % 1024 == 0 && task.halt && task.halt->load(std::memory_order_relaxed))
             return Status::Halted;
@@ -371,38 +401,16 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             // would crowd out the lanes' state.
             std::uint8_t(*row)[Lanes] = ring;
             asm("" : "+r"(row));
-            const __m512i carry = _mm512_set1_epi64(static_cast<long long>(carries[t % CarryPeriod]));
             const __m512i one = OneTip ? oneTipOne : constant(k->one), six = OneTip ? oneTipSix : constant(k->six);
             const __m512i seven = OneTip ? oneTipSeven : constant(k->seven);
             const __m512i tagStep = OneTip ? oneTipTagStep : constant(k->tagStep);
-            // A value's code, placed at its lane's byte.
-            const auto code = [&](const __m512i& high, const std::uint8_t* place) LOTTO_AVX512_INLINE {
-                const __m512i x = _mm512_madd52hi_epu64(_mm512_setzero_si512(), high, valueShift);
-                return _mm512_multishift_epi64_epi8(constant(place),
-                                                    _mm512_madd52lo_epu64(_mm512_setzero_si512(), x, reciprocal));
-            };
-            __m512i codes =
-                _mm512_ternarylogic_epi64(code(h0, k->place[0]), code(h1, k->place[1]), code(h2, k->place[2]), 0xFE);
-            codes = _mm512_ternarylogic_epi64(codes, code(h3, k->place[3]), code(h4, k->place[4]), 0xFE);
-            codes = _mm512_ternarylogic_epi64(codes, code(h5, k->place[5]), code(h6, k->place[6]), 0xFE);
-            codes = _mm512_ternarylogic_epi64(codes, code(h7, k->place[7]), lanes.tag, 0xFE);
+            const __m512i codes = _mm512_or_si512(pending, lanes.tag);
             // After the Superzahl the next draw takes the next tag. Stepped
             // here, before this step's Zusatzzahlen are found, the last
             // step's mask is free for them (later, GCC copied it through a
             // general register: two operations a step).
             lanes.tag = _mm512_mask_add_epi8(lanes.tag, lanes.zusatzBefore, lanes.tag, tagStep);
-            // The registers step on only after every code is made: the
-            // compares wait for the last code, and with each register stepped
-            // beside its code GCC placed the last code later (6 % slower on
-            // an Ice Lake server core, one tip and twelve alike).
-            h0 = _mm512_madd52lo_epu64(carry, h0, multiplier);
-            h1 = _mm512_madd52lo_epu64(carry, h1, multiplier);
-            h2 = _mm512_madd52lo_epu64(carry, h2, multiplier);
-            h3 = _mm512_madd52lo_epu64(carry, h3, multiplier);
-            h4 = _mm512_madd52lo_epu64(carry, h4, multiplier);
-            h5 = _mm512_madd52lo_epu64(carry, h5, multiplier);
-            h6 = _mm512_madd52lo_epu64(carry, h6, multiplier);
-            h7 = _mm512_madd52lo_epu64(carry, h7, multiplier);
+            pending = nextCodes(t + 1);
 
             // A value is new to its draw when no value of the last Lookback
             // equals it with its tag, and the draw has not gone further in
