@@ -40,6 +40,10 @@ fault portable-second-repeat-missed src/engine/DrawStreamPortable.cpp \
   'unsigned(repeats7 > 1);' 'unsigned(repeats7 > 2);'
 fault avx512-looks-back-ten src/engine/LaneSweepAvx512.cpp \
   'for (int d = Lookback / 2 + 2; d <= Lookback; ++d)' 'for (int d = Lookback / 2 + 2; d < Lookback; ++d)'
+fault avx512-tags-never-step src/engine/LaneSweepAvx512.cpp \
+  'lanes.tag = _mm512_mask_add_epi8(lanes.tag, lanes.zusatzBefore, lanes.tag, tagStep);' 'lanes.tag = lanes.tag;'
+fault avx512-next-codes-with-this-steps-carry src/engine/LaneSweepAvx512.cpp \
+  'pending = nextCodes(t + 1);' 'pending = nextCodes(t);'
 fault avx2-looks-back-ten src/engine/LaneSweepAvx2.cpp \
   'for (int d = 2; d <= Lookback; ++d)' 'for (int d = 2; d < Lookback; ++d)'
 fault avx2-number-without-its-raise src/engine/internal/LaneSweep.h \
