@@ -256,6 +256,8 @@ LOTTO_AVX512_INLINE inline void listStep(Rows& rows, int step, std::uint64_t eve
         // where the byte is the second set's.
         __m512i x = _mm512_maskz_permutexvar_epi8(_cvtu64_mask64(laneAndPlanes), event, lanes);
         x = _mm512_or_si512(x, constant(k->setOfByte));
+        // Unrolled, so that the planes stay in registers (see sweep).
+#pragma GCC unroll 3
         for (int b = 0; b < 3; ++b)
             x = _mm512_mask2_permutex2var_epi8(plane[0][b], x, _cvtu64_mask64(planeBytes[b]), plane[1][b]);
         x = _mm512_mask2_permutex2var_epi8(onTip[0], x, _cvtu64_mask64(planeBytes[3]), onTip[1]);
@@ -463,9 +465,14 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                 lanes.remaining = _mm512_mask_mov_epi8(lanes.remaining, zusatz, six);
             } else {
                 // The ripple add of each set's tip bits, for the lanes whose
-                // value is one of the draw's numbers.
+                // value is one of the draw's numbers. Every loop over the
+                // planes is unrolled, here and in listStep: as loops, GCC 12
+                // kept the planes in memory and read them in a loop of
+                // permutes each step (twelve tips 16 % slower, on an Ice Lake
+                // server core).
                 __m512i onTip[PlaneSets];
                 __mmask64 events = 0;
+#pragma GCC unroll 2
                 for (int s = 0; s < PlaneSets; ++s) {
                     if (s > 0 && !secondSet) {
                         onTip[s] = _mm512_setzero_si512();
@@ -484,7 +491,9 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                     events = _kor_mask64(events, _mm512_mask_test_epi8_mask(zusatz, enough, enough));
                 }
                 listStep(rows, t, _cvtmask64_u64(events), plane, onTip, k);
+#pragma GCC unroll 2
                 for (auto& set : plane)
+#pragma GCC unroll 3
                     for (__m512i& p : set)
                         p = _mm512_maskz_mov_epi8(_knot_mask64(zusatz), p);
                 lanes.remaining = _mm512_mask_mov_epi8(lanes.remaining, zusatz, six);
