@@ -44,6 +44,10 @@ fault avx512-tags-never-step src/engine/LaneSweepAvx512.cpp \
   'lanes.tag = _mm512_mask_add_epi8(lanes.tag, lanes.zusatzBefore, lanes.tag, tagStep);' 'lanes.tag = lanes.tag;'
 fault avx512-next-codes-with-this-steps-carry src/engine/LaneSweepAvx512.cpp \
   'pending = nextCodes(t + 1);' 'pending = nextCodes(t);'
+fault avx512-many-tips-counters-carried-into-the-next-draw src/engine/LaneSweepAvx512.cpp \
+  'const __m512i kept = _mm512_movm_epi8(_knot_mask64(superNow));' 'const __m512i kept = _mm512_set1_epi8(-1);'
+fault repair-carries-counters-past-its-last-zusatzzahl src/engine/LaneSweep.cpp \
+  'state.remaining = 6;' 'state.remaining = 6; for (int i = 0; i < MaxTips; ++i) state.hits[i] = hits[i]; if (false)'
 fault avx2-looks-back-ten src/engine/LaneSweepAvx2.cpp \
   'for (int d = 2; d <= Lookback; ++d)' 'for (int d = 2; d < Lookback; ++d)'
 fault avx2-number-without-its-raise src/engine/internal/LaneSweep.h \

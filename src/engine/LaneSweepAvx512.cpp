@@ -407,6 +407,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             const __m512i seven = OneTip ? oneTipSeven : constant(k->seven);
             const __m512i tagStep = OneTip ? oneTipTagStep : constant(k->tagStep);
             const __m512i codes = _mm512_or_si512(pending, lanes.tag);
+            const __mmask64 superNow = lanes.zusatzBefore; // the lanes whose value is a Superzahl
             // After the Superzahl the next draw takes the next tag. Stepped
             // here, before this step's Zusatzzahlen are found, the last
             // step's mask is free for them (later, GCC copied it through a
@@ -470,8 +471,16 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                 // kept the planes in memory and read them in a loop of
                 // permutes each step (twelve tips 16 % slower, on an Ice Lake
                 // server core).
+                //
+                // A lane's counters start anew at its Superzahl, the step
+                // after the Zusatzzahl that listed them: the ripple add's
+                // operations clear them there, where `kept` is 0 and the
+                // value adds nothing, one operation a step for what took six
+                // after the listing (twelve tips 4 % faster). A repair that
+                // ends a draw leaves its lane with counters of 0 already.
+                const __m512i kept = _mm512_movm_epi8(_knot_mask64(superNow));
                 __m512i onTip[PlaneSets];
-                __mmask64 events = 0;
+                __m512i enough = _mm512_setzero_si512();
 #pragma GCC unroll 2
                 for (int s = 0; s < PlaneSets; ++s) {
                     if (s > 0 && !secondSet) {
@@ -484,18 +493,13 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                     onTip[s] = _mm512_permutexvar_epi8(codes, constant(table));
                     const __m512i add = _mm512_maskz_mov_epi8(number, onTip[s]);
                     const __m512i carry = _mm512_and_si512(plane[s][0], add);
-                    plane[s][2] = _mm512_ternarylogic_epi64(plane[s][2], plane[s][1], carry, 0xF8); // a | b & c
-                    plane[s][1] = _mm512_xor_si512(plane[s][1], carry);
-                    plane[s][0] = _mm512_xor_si512(plane[s][0], add);
-                    const __m512i enough = atLeast(plane[s], threshold);
-                    events = _kor_mask64(events, _mm512_mask_test_epi8_mask(zusatz, enough, enough));
+                    const __m512i carryOn = _mm512_ternarylogic_epi64(plane[s][1], plane[s][0], add, 0x80); // a & b & c
+                    plane[s][2] = _mm512_ternarylogic_epi64(plane[s][2], kept, carryOn, 0xEA);              // a & b | c
+                    plane[s][1] = _mm512_ternarylogic_epi64(plane[s][1], kept, carry, 0x6A);                // a & b ^ c
+                    plane[s][0] = _mm512_ternarylogic_epi64(plane[s][0], kept, add, 0x6A);
+                    enough = _mm512_or_si512(enough, atLeast(plane[s], threshold));
                 }
-                listStep(rows, t, _cvtmask64_u64(events), plane, onTip, k);
-#pragma GCC unroll 2
-                for (auto& set : plane)
-#pragma GCC unroll 3
-                    for (__m512i& p : set)
-                        p = _mm512_maskz_mov_epi8(_knot_mask64(zusatz), p);
+                listStep(rows, t, _cvtmask64_u64(_mm512_mask_test_epi8_mask(zusatz, enough, enough)), plane, onTip, k);
                 lanes.remaining = _mm512_mask_mov_epi8(lanes.remaining, zusatz, six);
             }
         }
