@@ -44,6 +44,12 @@ fault avx512-tags-never-step src/engine/LaneSweepAvx512.cpp \
   'lanes.tag = _mm512_mask_add_epi8(lanes.tag, lanes.zusatzBefore, lanes.tag, tagStep);' 'lanes.tag = lanes.tag;'
 fault avx512-next-codes-with-this-steps-carry src/engine/LaneSweepAvx512.cpp \
   'pending = nextCodes(t + 1);' 'pending = nextCodes(t);'
+fault avx512-code-with-the-bits-below-the-value src/engine/LaneSweepAvx512.cpp \
+  '_mm512_and_si512(high, valueBits)' 'high'
+fault avx512-code-with-the-bits-above-it src/engine/LaneSweepAvx512.cpp \
+  'constant(k->codeBits), 0xEC)' 'constant(k->codeBits), 0xFC)'
+fault avx512-code-one-bit-low src/engine/LaneSweepAvx512.cpp \
+  'constexpr int CodeAt = 20;' 'constexpr int CodeAt = 19;'
 fault avx512-many-tips-counters-carried-into-the-next-draw src/engine/LaneSweepAvx512.cpp \
   'const __m512i kept = _mm512_movm_epi8(_knot_mask64(superNow));' 'const __m512i kept = _mm512_set1_epi8(-1);'
 fault repair-carries-counters-past-its-last-zusatzzahl src/engine/LaneSweep.cpp \

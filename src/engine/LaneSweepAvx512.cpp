@@ -36,10 +36,12 @@ static_assert(offsetof(LaneEvent, step) == 0 && offsetof(LaneEvent, lane) == 2 &
 constexpr int EventsPerRegister = 64 / EventBytes;
 
 struct alignas(64) Constants {
-    // Multishift controls: byte 8l + q takes bits 46..53 of qword l, the
-    // code, in register q's control and a zero byte (bits 56..63) elsewhere.
+    // Multishift controls: byte 8l + q takes bits 20..27 of qword l, the
+    // code and two bits above it, in register q's control and a zero byte
+    // (bits 56..63) elsewhere.
     std::uint8_t place[8][64];
-    std::uint8_t stalled[64]; // a draw this far in compares no more: it waits for its repair
+    std::uint8_t codeBits[64]; // CodeBits, which clears the two bits above the code
+    std::uint8_t stalled[64];  // a draw this far in compares no more: it waits for its repair
     // Byte constants for the kernel with many tips, whose counters take the
     // registers that the one tip's kernel keeps them in.
     std::uint8_t one[64], six[64], seven[64], tagStep[64];
@@ -58,18 +60,31 @@ struct alignas(64) Constants {
 constexpr int CarryPeriod = 2048;
 static_assert(Segment % CarryPeriod == 0);
 
-// x mod 49 as the top six bits of the fraction x * ceil(2^52 / 49) mod 2^52:
-// exact for every 31-bit x, and those six bits are codeOf(x % 49 + 1).
-constexpr std::uint64_t Reciprocal49 = ((std::uint64_t(1) << 52) + 48) / 49;
+// A value's code from the register's qword h, whose bits 21..51 are the
+// value v, by one 52-bit multiply. With the bits below the value cleared,
+// the high half of h * ceil(2^57 / 49) is floor(v 2^26 / 49 + e) with
+// 0 <= e < 1: its low 26 bits are (v mod 49) 2^26 / 49 + e, rounded down,
+// and their top six (bits 20..25) are floor(64 (v mod 49) / 49) =
+// codeOf(v % 49 + 1), since e is less than the 2^20 / 49 that at least lie
+// between (v mod 49) 2^26 / 49 and the next multiple of 2^20. (Left in, the
+// bits below the value would add up to 2^26 / 49.) Exact for every 31-bit
+// v, checked for each. Before, the value took a multiply of its own and the
+// fraction another, on the port that also steps the registers: one tip now
+// runs 2 % faster, on an Ice Lake server core.
+constexpr std::uint64_t ValueBits = ((std::uint64_t(1) << 52) - 1) & ~((std::uint64_t(1) << 21) - 1);
+constexpr std::uint64_t Reciprocal49 = (std::uint64_t(1) << 57) / 49 + 1;
+static_assert((std::uint64_t(1) << 57) % 49 != 0 && Reciprocal49 < std::uint64_t(1) << 52);
+constexpr int CodeAt = 20; // the code's lowest bit in the high half
 
 constexpr Constants makeConstants()
 {
     Constants c{};
     for (int q = 0; q < 8; ++q)
         for (int i = 0; i < 64; ++i)
-            c.place[q][i] = i % 8 == q ? 46 : 56;
+            c.place[q][i] = i % 8 == q ? CodeAt : 56;
     for (int i = 0; i < 64; ++i) {
         c.stalled[i] = Lookback + 1;
+        c.codeBits[i] = CodeBits;
         c.one[i] = 1;
         c.six[i] = DrawNumbers;
         c.seven[i] = 7;
@@ -288,7 +303,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
     // multiples of 2^11 values apart they are the same in every lane. So a
     // step is T_high' = A T_high + carry, carry = (A T_low + 2) >> 12 a
     // number per step for all lanes, and the value, bits 33..63 of T, is
-    // bits 21..51 of T_high: the high half of T_high * 2^31.
+    // bits 21..51 of T_high, whose code one multiply makes (Reciprocal49).
     __m512i h0, h1, h2, h3, h4, h5, h6, h7; // registers 0..7
     alignas(64) std::uint64_t carries[CarryPeriod];
     {
@@ -319,7 +334,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
     // With one tip, 8 per right number.
     const __m512i belowThreshold = _mm512_set1_epi8(static_cast<char>(8 * task.threshold - 1));
     const __m512i multiplier = _mm512_set1_epi64(static_cast<long long>(LottoRandom::Multiplier));
-    const __m512i valueShift = _mm512_set1_epi64(std::int64_t(1) << 31);
+    const __m512i valueBits = _mm512_set1_epi64(static_cast<long long>(ValueBits));
     const __m512i reciprocal = _mm512_set1_epi64(static_cast<long long>(Reciprocal49));
 
     const int tips = OneTip ? 1 : task.tipCount;
@@ -359,11 +374,12 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
     // stepped beside each code, GCC placed the last code later (6 %).
     const auto nextCodes = [&](int t) LOTTO_AVX512_INLINE {
         const __m512i carry = _mm512_set1_epi64(static_cast<long long>(carries[t % CarryPeriod]));
-        // A value's code, placed at its lane's byte.
+        // A value's code, placed at its lane's byte, with two bits of
+        // the value / 49 above it, which the step clears.
         const auto code = [&](const __m512i& high, const std::uint8_t* place) LOTTO_AVX512_INLINE {
-            const __m512i x = _mm512_madd52hi_epu64(_mm512_setzero_si512(), high, valueShift);
-            return _mm512_multishift_epi64_epi8(constant(place),
-                                                _mm512_madd52lo_epu64(_mm512_setzero_si512(), x, reciprocal));
+            return _mm512_multishift_epi64_epi8(
+                constant(place),
+                _mm512_madd52hi_epu64(_mm512_setzero_si512(), _mm512_and_si512(high, valueBits), reciprocal));
         };
         __m512i codes =
             _mm512_ternarylogic_epi64(code(h0, k->place[0]), code(h1, k->place[1]), code(h2, k->place[2]), 0xFE);
@@ -406,7 +422,8 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             const __m512i one = OneTip ? oneTipOne : constant(k->one), six = OneTip ? oneTipSix : constant(k->six);
             const __m512i seven = OneTip ? oneTipSeven : constant(k->seven);
             const __m512i tagStep = OneTip ? oneTipTagStep : constant(k->tagStep);
-            const __m512i codes = _mm512_or_si512(pending, lanes.tag);
+            const __m512i codes =
+                _mm512_ternarylogic_epi64(pending, lanes.tag, constant(k->codeBits), 0xEC); // a & c | b
             const __mmask64 superNow = lanes.zusatzBefore; // the lanes whose value is a Superzahl
             // After the Superzahl the next draw takes the next tag. Stepped
             // here, before this step's Zusatzzahlen are found, the last
