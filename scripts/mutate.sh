@@ -41,7 +41,7 @@ fault portable-second-repeat-missed src/engine/DrawStreamPortable.cpp \
 fault avx512-looks-back-ten src/engine/LaneSweepAvx512.cpp \
   'for (int d = Lookback / 2 + 2; d <= Lookback; ++d)' 'for (int d = Lookback / 2 + 2; d < Lookback; ++d)'
 fault avx512-tags-never-step src/engine/LaneSweepAvx512.cpp \
-  'lanes.tag = _mm512_mask_add_epi8(lanes.tag, lanes.zusatzBefore, lanes.tag, tagStep);' 'lanes.tag = lanes.tag;'
+  'lanes.tag = _mm512_mask_add_epi8(lanes.tag, superNow, lanes.tag, tagStep);' 'lanes.tag = lanes.tag;'
 fault avx512-next-codes-with-this-steps-carry src/engine/LaneSweepAvx512.cpp \
   'pending = nextCodes(t + 1);' 'pending = nextCodes(t);'
 fault avx512-code-with-the-bits-below-the-value src/engine/LaneSweepAvx512.cpp \

@@ -429,7 +429,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             // here, before this step's Zusatzzahlen are found, the last
             // step's mask is free for them (later, GCC copied it through a
             // general register: two operations a step).
-            lanes.tag = _mm512_mask_add_epi8(lanes.tag, lanes.zusatzBefore, lanes.tag, tagStep);
+            lanes.tag = _mm512_mask_add_epi8(lanes.tag, superNow, lanes.tag, tagStep);
             pending = nextCodes(t + 1);
 
             // A value is new to its draw when no value of the last Lookback
