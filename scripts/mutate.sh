@@ -122,6 +122,27 @@ fault block-by-lane-leaves-last-blocks-draws src/engine/DrawBlock.cpp \
   '            byLane_[e] = Marked{NoKey, 0, 1, {}};' '            continue;'
 fault block-lane-of-last-draw-off-by-one src/engine/DrawBlock.cpp \
   'if (index - last.first < last.swept + last.extra)' 'if (index - last.first <= last.swept + last.extra)'
+# Many tips' events counted unmarked: a lane's window, the Zusatzzahl
+# groups, the events left to the block, the walked-on draws, and a block that
+# meets a call that stops.
+fault count-avx512-window-end-counted src/engine/EventCountAvx512.cpp \
+  'step, to, _MM_CMPINT_LT);' 'step, to, _MM_CMPINT_LE);'
+fault count-avx512-zusatz-groups-swapped src/engine/EventCountAvx512.cpp \
+  '(g < 2 ? 64 : 0)' '(g >= 2 ? 64 : 0)'
+fault count-avx512-zusatz-counted-twice src/engine/EventCountAvx512.cpp \
+  '                        out[tip][Fewest + k][0] -= n;' ''
+fault count-avx512-slow-events-counted-too src/engine/EventCountAvx512.cpp \
+  'counted = _kandn_mask16(_cvtu32_mask16(events), counted);' ''
+fault count-plain-window-end-counted src/engine/LaneSweep.cpp \
+  'event.step >= task.to[j])' 'event.step > task.to[j])'
+fault unmarked-last-lane-counted-whole src/engine/DrawBlock.cpp \
+  '            e = std::min(e, stepOfKey(to));' ''
+fault unmarked-walked-on-draws-dropped src/engine/DrawBlock.cpp \
+  '            count(marked_[e]);' '            ;'
+fault unmarked-block-stops-unmarked src/engine/DrawBlock.cpp \
+  'if (unmarked_ && request.stopClasses != 0) {' 'if (false) {'
+fault unmarked-superzahl-never-told src/engine/DrawBlock.cpp \
+  '                superFrom_ = right;' ''
 # The scalar lane sweep: a look-back longer than the vector kernels' (still
 # exact, but other rows), and a repaired lane that forgets its draw's numbers.
 fault scalar-sweep-looks-back-twelve src/engine/LaneSweepScalar.cpp \

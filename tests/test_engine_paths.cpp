@@ -365,6 +365,34 @@ private slots:
         }
     }
 
+    // A block swept for calls that stop at no class counts many tips' draws
+    // without marking them; a later call in it that stops at a class marks
+    // them then. Calls of both kinds taking turns, in one block and across
+    // blocks, each equal to the reference.
+    void unmarkedBlockServesCallsThatStop_data() { keptBlockServesOnlyItsOwnStream_data(); }
+
+    void unmarkedBlockServesCallsThatStop()
+    {
+        QFETCH(EnginePath, path);
+        SKIP_UNLESS_AVAILABLE(path);
+
+        const std::vector<StreamTip> tips = tipsOf(twelveTips());
+        SideBySide sides(path, LottoRandom::stateForSeed(32));
+        const std::uint64_t block = drawsPerBlock(path);
+        struct Call {
+            std::uint64_t draws;
+            std::uint32_t stopClasses;
+        };
+        const Call calls[] = {{block / 3, 0},   {5000, 1u << 8}, {5000, 1u << 7}, {block / 5, 0},
+                              {block, 1u << 5}, {block, 0},      {7, 1u << 8},    {2 * block, 0}};
+        for (const Call& c : calls) {
+            const QByteArray why = sides.call(
+                StreamRequest{tips.data(), static_cast<int>(tips.size()), Rules::Classic, c.draws, c.stopClasses});
+            QVERIFY2(why.isEmpty(), "a call of " + QByteArray::number(quint64(c.draws)) + " draws, stops "
+                                        + QByteArray::number(c.stopClasses, 16) + ": " + why);
+        }
+    }
+
     // A block kept from the last call serves only a call that starts where
     // that one ended, with the same tips and rules.
     void keptBlockServesOnlyItsOwnStream_data()

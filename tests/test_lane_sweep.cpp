@@ -225,6 +225,120 @@ private slots:
         }
     }
 
+    // Many tips' events counted by the AVX-512 path against the plain count,
+    // for each number of right numbers rules count from and leave to the
+    // block: a block's real events, and made-up ones with every number right,
+    // the Zusatzzahl on some tips and bits set past the last tip, in lanes of
+    // every length up to three rounds, with windows of steps of every kind.
+    void eventCountsEqualScalar_data()
+    {
+        QTest::addColumn<int>("fewest");
+        QTest::addColumn<int>("slowFrom");
+        QTest::addColumn<int>("tipCount");
+        QTest::addRow("the classic rules, twelve tips") << 3 << 6 << 12;
+        QTest::addRow("from three, none left, five tips") << 3 << 7 << 5;
+        QTest::addRow("from two, from four left, twelve tips") << 2 << 4 << 12;
+        QTest::addRow("from two, from five left, nine tips") << 2 << 5 << 9;
+        QTest::addRow("from three, from four left, two tips") << 3 << 4 << 2;
+    }
+
+    void eventCountsEqualScalar()
+    {
+        QFETCH(int, fewest);
+        QFETCH(int, slowFrom);
+        QFETCH(int, tipCount);
+        if (!enginePathAvailable(EnginePath::Avx512))
+            QSKIP("avx512 skipped: this processor lacks it");
+        const auto compare = [&](const std::vector<sweep::LaneEvent>& events, const std::uint32_t* begin,
+                                 const std::uint32_t* end, const std::uint16_t* from, const std::uint16_t* to,
+                                 const char* what, std::uint32_t& slow) {
+            const sweep::CountTask task{events.data(),       begin,  end,      from,    to, 0,
+                                        sweep::MaxLanes - 1, fewest, slowFrom, tipCount};
+            sweep::EventCounts plain{}, vector{};
+            std::vector<std::uint32_t> plainSlow(events.size()), vectorSlow(events.size());
+            slow = sweep::countEvents(task, plain, plainSlow.data());
+            QCOMPARE(sweep::avx512CountEvents()(task, vector, vectorSlow.data()), slow);
+            QVERIFY2(std::equal(plainSlow.begin(), plainSlow.begin() + slow, vectorSlow.begin()), what);
+            for (int i = 0; i < tipCount; ++i)
+                for (int r = 0; r <= sweep::DrawNumbers; ++r)
+                    for (int z = 0; z < 2; ++z)
+                        QVERIFY2(plain.n[i][r][z] == vector.n[i][r][z],
+                                 qPrintable(QStringLiteral("%1: tip %2, %3 right, Zusatzzahl %4: %5 instead of %6")
+                                                .arg(what)
+                                                .arg(i)
+                                                .arg(r)
+                                                .arg(z)
+                                                .arg(vector.n[i][r][z])
+                                                .arg(plain.n[i][r][z])));
+        };
+        LottoRandom r{0x5eed};
+        const auto below = [&](std::uint32_t n) { return static_cast<std::uint32_t>(r.next() % n); };
+        std::uint32_t begin[sweep::MaxLanes], end[sweep::MaxLanes];
+        std::uint16_t from[sweep::MaxLanes], to[sweep::MaxLanes];
+
+        // Made up: lane j has j % 49 events, a lane of every length up to
+        // three rounds; some tips have 4 to 6 right more often than real
+        // draws give, some windows are empty, some whole.
+        std::vector<sweep::LaneEvent> madeUp;
+        for (int j = 0; j < sweep::MaxLanes; ++j) {
+            begin[j] = static_cast<std::uint32_t>(madeUp.size());
+            for (int e = 0; e < j % 49; ++e) {
+                sweep::LaneEvent event{
+                    static_cast<std::uint16_t>(below(sweep::Steps)), static_cast<std::uint8_t>(j), 0, {}, 0};
+                for (int i = 0; i < 16; ++i) {
+                    const std::uint32_t roll = below(100);
+                    const int right = roll < 50 ? 0 : roll < 70 ? 2 : roll < 90 ? 3 : static_cast<int>(4 + below(3));
+                    const bool zusatz = below(3) == 0;
+                    if (i < MaxTips)
+                        sweep::setHits(event, i, static_cast<std::uint8_t>(right | (zusatz ? sweep::ZusatzOnTip : 0)));
+                    else // bits of no tip, which nothing may count
+                        for (int b = 0; b < 3; ++b)
+                            event.right[b] = static_cast<std::uint16_t>(event.right[b] | (below(2) << i));
+                }
+                madeUp.push_back(event);
+            }
+            end[j] = static_cast<std::uint32_t>(madeUp.size());
+            const std::uint32_t a = below(sweep::Steps), b = below(sweep::Steps);
+            from[j] = static_cast<std::uint16_t>(j % 5 == 0 ? 0 : std::min(a, b));
+            to[j] = static_cast<std::uint16_t>(j % 5 == 0   ? sweep::Steps
+                                               : j % 7 == 0 ? std::min(a, b)
+                                                            : std::max(a, b));
+        }
+        std::uint32_t slowMadeUp = 0, slowReal = 0;
+        compare(madeUp, begin, end, from, to, "made-up events", slowMadeUp);
+        QVERIFY(slowFrom == 7 ? slowMadeUp == 0 : slowMadeUp > 0);
+
+        // Real: a block's events with twelve tips, by lane, whole lanes and
+        // windows.
+        sweep::Task task;
+        task.state = LottoRandom::stateForSeed(77);
+        task.tipCount = MaxTips;
+        task.threshold = fewest;
+        for (int i = 0; i < MaxTips; ++i)
+            task.tipNumbers[i] =
+                numbersOf({4 * i + 1, 4 * i + 2, 4 * i + 3, 4 * i + 4, (4 * i + 4) % 49 + 1, (4 * i + 5) % 49 + 1});
+        const Sweep swept(sweep::avx512Kernel(), task);
+        QCOMPARE(int(swept.status), int(sweep::Status::Done));
+        std::vector<sweep::LaneEvent> real;
+        for (int j = 0; j < sweep::MaxLanes; ++j) {
+            begin[j] = static_cast<std::uint32_t>(real.size());
+            for (std::uint32_t e = 0; e < swept.rows->eventCount; ++e)
+                if (swept.rows->events[e].lane == j)
+                    real.push_back(swept.rows->events[e]);
+            end[j] = static_cast<std::uint32_t>(real.size());
+            from[j] = 0;
+            to[j] = sweep::Steps;
+        }
+        QVERIFY(real.size() > 10000);
+        compare(real, begin, end, from, to, "a block's events", slowReal);
+        for (int j = 0; j < sweep::MaxLanes; ++j) {
+            const std::uint32_t a = below(sweep::Steps), b = below(sweep::Steps);
+            from[j] = static_cast<std::uint16_t>(std::min(a, b));
+            to[j] = static_cast<std::uint16_t>(std::max(a, b));
+        }
+        compare(real, begin, end, from, to, "a block's events in windows", slowReal);
+    }
+
     // Blocks on the scalar kernel, as the vector paths draw them, against the
     // reference at every return.
     void blocksOnScalarKernel_data()

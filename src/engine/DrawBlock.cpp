@@ -69,10 +69,12 @@ const Jumps& jumps()
 
 } // namespace
 
-DrawBlock::DrawBlock(sweep::Kernel kernel, int lanes, sweep::ListEvents listEvents, sweep::Sieve sieve)
+DrawBlock::DrawBlock(sweep::Kernel kernel, int lanes, sweep::ListEvents listEvents, sweep::Sieve sieve,
+                     sweep::CountEvents countEvents)
     : kernel_(kernel), lanes_(lanes), rows_(std::make_unique<Rows>()), events_(static_cast<std::size_t>(lanes) * 64),
       stepJumps_(stepJumps()), listEvents_(listEvents != nullptr ? listEvents : &sweep::listEvents),
-      sieve_(sieve != nullptr ? sieve : &sweep::sieve)
+      sieve_(sieve != nullptr ? sieve : &sweep::sieve),
+      countEvents_(countEvents != nullptr ? countEvents : &sweep::countEvents)
 {
     rows_->events = events_.data();
     rows_->eventCapacity = static_cast<std::uint32_t>(events_.size());
@@ -302,6 +304,14 @@ void DrawBlock::learnRequest(const StreamRequest& request)
     for (int i = 0; i < tipCount_; ++i)
         for (int state = 0; state < StateSlots; ++state)
             classesOf_[i][state] = classesOfState(rules_, numbersPlayed(tips_[i]), state);
+    superFrom_ = 7;
+    for (int right = DrawNumbers; right >= counting_.fewestRight; --right)
+        for (const std::uint8_t zusatz : {std::uint8_t(0), ZusatzOnTip})
+            if (stateOfHits_[0][right | zusatz] != stateOfHits_[1][right | zusatz])
+                superFrom_ = right;
+    // Below four right the Superzahl would be told for most events, which
+    // marking does at once.
+    countsUnmarked_ = tipCount_ > 1 && superFrom_ >= 4;
 }
 
 inline bool DrawBlock::mark(Marked& m, int lane, int step, const LaneEvent& event, unsigned tips)
@@ -342,7 +352,12 @@ void DrawBlock::markEvents()
     // or not: the slot after the last event must exist.
     assert(marked_.size() > markedCount_ + rows_->eventCount + rows_->rowEventCount);
     if (tipCount_ != 1) {
-        markByLane();
+        // Calls that stop at a class look for it among the marked draws.
+        if (countsUnmarked_ && callStops_ == 0 && placeEventsByLane()) {
+            unmarked_ = true;
+        } else {
+            markByLane();
+        }
         return;
     }
     // Repairs always list their events.
@@ -454,6 +469,28 @@ void DrawBlock::markByLane()
     sorted_ = true;
 }
 
+bool DrawBlock::placeEventsByLane()
+{
+    const Rows& rows = *rows_;
+    if (!laneEvents_)
+        laneEvents_.reset(new LaneEvent[std::size_t(MaxLanes) * LaneEventRoom]);
+    if (slowEvents_.size() < rows.eventCount)
+        slowEvents_.resize(events_.size());
+    std::uint32_t next[MaxLanes];
+    for (int j = 0; j < MaxLanes; ++j)
+        next[j] = eventsBegin_[j] = static_cast<std::uint32_t>(j) * LaneEventRoom;
+    bool fits = true;
+    for (std::uint32_t e = 0; e < rows.eventCount; ++e) {
+        const LaneEvent& event = rows.events[e];
+        std::uint32_t& at = next[event.lane];
+        fits &= at < eventsBegin_[event.lane] + LaneEventRoom;
+        laneEvents_[at] = event;
+        at += fits;
+    }
+    std::copy(std::begin(next), std::end(next), eventsEnd_);
+    return fits;
+}
+
 void DrawBlock::fillUnkept(const std::uint32_t (&next)[MaxLanes])
 {
     for (int j = 0; j < MaxLanes; ++j)
@@ -557,6 +594,50 @@ void DrawBlock::countTips(std::span<const Marked> marked, std::uint32_t from, st
         addCounts(counts[i], take, tallies[i]);
 }
 
+void DrawBlock::countUnmarked(std::uint32_t from, std::uint32_t to, std::uint32_t take, TipTally* tallies)
+{
+    // The draws found after the sweep, few, were marked as they were found.
+    StateCounts counts[MaxTips] = {};
+    const auto count = [&](const Marked& m) {
+        for (unsigned t = m.tips; t != 0; t &= t - 1)
+            ++counts[std::countr_zero(t)][0][m.state[std::countr_zero(t)]];
+    };
+    for (std::size_t e = 0; e < markedCount_; ++e)
+        if (marked_[e].key >= from && marked_[e].key < to)
+            count(marked_[e]);
+    // The steps of each lane in range whose draws are true.
+    const int first = laneOfKey(from), last = std::min(laneOfKey(to), lanes_ - 1);
+    std::uint16_t fromStep[MaxLanes] = {}, toStep[MaxLanes] = {};
+    for (int j = first; j <= last; ++j) {
+        std::uint32_t b = static_cast<std::uint32_t>(lane_[j].from), e = static_cast<std::uint32_t>(lane_[j].to);
+        if (j == first)
+            b = std::max(b, std::min(stepOfKey(from), std::uint32_t(Steps)));
+        if (j == laneOfKey(to))
+            e = std::min(e, stepOfKey(to));
+        fromStep[j] = static_cast<std::uint16_t>(b);
+        toStep[j] = static_cast<std::uint16_t>(e);
+    }
+    EventCounts n{};
+    const std::uint32_t slow = countEvents_(CountTask{laneEvents_.get(), eventsBegin_, eventsEnd_, fromStep, toStep,
+                                                      first, last, counting_.fewestRight, superFrom_, tipCount_},
+                                            n, slowEvents_.data());
+    const unsigned allTips = (1u << tipCount_) - 1;
+    for (std::uint32_t s = 0; s < slow; ++s) {
+        const LaneEvent& event = laneEvents_[slowEvents_[s]];
+        const unsigned tips = atLeast(event.right[0], event.right[1], event.right[2], counting_.fewestRight) & allTips;
+        Marked m;
+        mark(m, event.lane, event.step, event, tips);
+        count(m);
+    }
+    for (int i = 0; i < tipCount_; ++i) {
+        for (int right = counting_.fewestRight; right < superFrom_; ++right)
+            for (int zusatz = 0; zusatz < 2; ++zusatz)
+                counts[i][0][stateOfHits_[0][right | (zusatz != 0 ? ZusatzOnTip : 0)]] +=
+                    static_cast<std::uint32_t>(n.n[i][right][zusatz]);
+        addCounts(counts[i], take, tallies[i]);
+    }
+}
+
 bool DrawBlock::stopClassesMet(std::uint32_t stopClasses)
 {
     if (!classesKnown_) {
@@ -618,6 +699,7 @@ DrawBlock::Built DrawBlock::build(std::uint64_t state, const std::atomic<bool>& 
     roomForMarked(markedCount_ + rows_->eventCount + rows_->rowEventCount + 1);
     sorted_ = false;
     classesKnown_ = false;
+    unmarked_ = false;
     markEvents();
     valid_ = true;
     cursor_ = 0;
@@ -677,8 +759,13 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
             take = drawsBefore(begin + (request.maxValues - result.values), take);
         const std::uint32_t from = keyOf(cursor_);
         std::uint32_t to = keyOf(cursor_ + take);
+        if (unmarked_ && request.stopClasses != 0) {
+            markByLane();
+            unmarked_ = false;
+        }
         const std::span<const Marked> marked =
-            markedIn(from, to, take >= draws_ / 4, bigCalls(request.maxDraws, request.stopClasses));
+            unmarked_ ? std::span<const Marked>()
+                      : markedIn(from, to, take >= draws_ / 4, bigCalls(request.maxDraws, request.stopClasses));
         // Within a lane the draws are marked in no order: the first that
         // stops is the least key with a stop class.
         bool stop = false;
@@ -693,7 +780,9 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
                 take = indexOf(first) - cursor_ + 1;
             }
         }
-        if (tipCount_ == 1)
+        if (unmarked_)
+            countUnmarked(from, to, take, tallies);
+        else if (tipCount_ == 1)
             countOneTip(marked, from, to, take, tallies[0]);
         else
             countTips(marked, from, to, take, tallies);

@@ -123,7 +123,8 @@ public:
             }
         }
         return std::make_unique<DrawBlock>(row.kernel(), row.lanes, row.listEvents ? row.listEvents() : nullptr,
-                                           row.sieve ? row.sieve() : nullptr);
+                                           row.sieve ? row.sieve() : nullptr,
+                                           row.countEvents ? row.countEvents() : nullptr);
     }
     void give(std::unique_ptr<DrawBlock> block)
     {

@@ -200,4 +200,27 @@ std::uint32_t sieve(const SieveTask& task, const std::uint32_t* listed, std::uin
     return n;
 }
 
+std::uint32_t countEvents(const CountTask& task, EventCounts& counts, std::uint32_t* slow)
+{
+    const unsigned tips = (1u << task.tipCount) - 1;
+    std::uint32_t slowCount = 0;
+    for (int j = task.firstLane; j <= task.lastLane; ++j)
+        for (std::uint32_t e = task.begin[j]; e < task.end[j]; ++e) {
+            const LaneEvent& event = task.events[e];
+            if (event.step < task.from[j] || event.step >= task.to[j])
+                continue;
+            const unsigned r0 = event.right[0], r1 = event.right[1], r2 = event.right[2];
+            if ((atLeast(r0, r1, r2, task.slowFrom) & tips) != 0) {
+                slow[slowCount++] = e;
+                continue;
+            }
+            for (unsigned t = atLeast(r0, r1, r2, task.fewest) & tips; t != 0; t &= t - 1) {
+                const int i = std::countr_zero(t);
+                const std::uint8_t hits = hitsOf(event, i);
+                ++counts.n[i][hits & 7][(hits & ZusatzOnTip) != 0];
+            }
+        }
+    return slowCount;
+}
+
 } // namespace sweep

@@ -1,26 +1,14 @@
 // The lane sweep in 512-bit registers: 64 lanes, one byte each.
+#include "Avx512.h"
 #include "EnginePathTable.h"
 #include "LaneSweep.h"
 #include "LottoRandom.h"
-#include "VectorPaths.h"
 
 #if LOTTO_VECTOR_PATHS
-#include <immintrin.h>
-
-// GCC 12 takes the deliberately undefined source of some intrinsics for an
-// uninitialised variable.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#endif
-
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
-
-#define LOTTO_AVX512 LOTTO_TARGET(LOTTO_AVX512_FEATURES)
-#define LOTTO_AVX512_INLINE __attribute__((always_inline)) LOTTO_AVX512
 
 namespace sweep {
 namespace {

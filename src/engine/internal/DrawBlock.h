@@ -20,12 +20,17 @@
 // classifies the draws that can win and keeps the true ones that count (one
 // tip's events are listed first, and under the later rules sieved by their
 // Superzahl, most of them losing); the block then serves calls by their keys
-// (keyOf, indexOf, endOf). Every stage is tested on every processor with the
-// scalar kernel (tests/test_lane_sweep.cpp).
+// (keyOf, indexOf, endOf). Many tips' events are marked only for calls that
+// stop at a class: under rules that need no Superzahl for the usual numbers
+// of right numbers, a call counts them where they lie, by lane
+// (countUnmarked). Every stage is tested on every processor with the scalar
+// kernel (tests/test_lane_sweep.cpp).
 class DrawBlock {
 public:
-    // `listEvents` and `sieve` as the path has them, nullptr for the plain ones.
-    DrawBlock(sweep::Kernel kernel, int lanes, sweep::ListEvents listEvents = nullptr, sweep::Sieve sieve = nullptr);
+    // `listEvents`, `sieve` and `countEvents` as the path has them, nullptr
+    // for the plain ones.
+    DrawBlock(sweep::Kernel kernel, int lanes, sweep::ListEvents listEvents = nullptr, sweep::Sieve sieve = nullptr,
+              sweep::CountEvents countEvents = nullptr);
     ~DrawBlock();
     DrawBlock(const DrawBlock&) = delete;
     DrawBlock& operator=(const DrawBlock&) = delete;
@@ -89,6 +94,9 @@ private:
                      TipTally& tally);
     void countTips(std::span<const Marked> marked, std::uint32_t from, std::uint32_t to, std::uint32_t take,
                    TipTally* tallies);
+    // As countTips, from the events by lane and the marked draws after the sweep.
+    void countUnmarked(std::uint32_t from, std::uint32_t to, std::uint32_t take, TipTally* tallies);
+    bool placeEventsByLane(); // the sweep's events into laneEvents_; false when a lane has more than its room
     void roomForMarked(std::size_t count);
     // The marked draws with keys from..to, and others; `wide`: the range is
     // a quarter of the block or more, `bigCalls`: the calls are half a block or more.
@@ -132,6 +140,19 @@ private:
     std::uint64_t laneStart_[sweep::MaxLanes] = {}; // the generator's state where each lane's stretch begins
     const sweep::ListEvents listEvents_;
     const sweep::Sieve sieve_;
+    const sweep::CountEvents countEvents_;
+    // Many tips' events, unmarked (countUnmarked): the sweep's events by
+    // lane, lane j's from j * LaneEventRoom on, placed without counting them
+    // first (a lane has at most one a draw, and a draw takes eight values or
+    // more; the room's pages that no lane reaches are never touched), and
+    // the room for those left to the block by countEvents_. Only the draws
+    // after the sweep are marked.
+    static constexpr std::uint32_t LaneEventRoom = sweep::Steps / (sweep::DrawNumbers + sweep::NextDrawAfterZusatz) + 1;
+    bool unmarked_ = false;
+    std::unique_ptr<sweep::LaneEvent[]> laneEvents_;
+    std::uint32_t eventsBegin_[sweep::MaxLanes] = {};
+    std::uint32_t eventsEnd_[sweep::MaxLanes] = {};
+    std::vector<std::uint32_t> slowEvents_;
     std::vector<std::uint32_t> rowEvents_; // markRows' list of the rows' events
     std::vector<std::uint32_t> sieved_;    // and of those the sieve keeps
     std::vector<Marked> marked_;           // markedCount_ of them in use
@@ -162,6 +183,10 @@ private:
     // Superzahl right; where the two differ the Superzahl must be told.
     std::uint8_t stateOfHits_[2][256] = {};
     std::uint16_t classesOf_[MaxTips][StateSlots] = {}; // per tip and state, as Marked::classes
+    // Right numbers from which some state needs the Superzahl (7: none);
+    // with many tips and 4 or more, the blocks' events are counted unmarked.
+    int superFrom_ = 7;
+    bool countsUnmarked_ = false;
     void learnRequest(const StreamRequest& request);
 
     std::uint32_t draws_ = 0;  // true draws in the block

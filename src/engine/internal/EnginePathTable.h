@@ -14,9 +14,11 @@ struct EnginePathRow {
     bool (*processorHas)();    // true when the processor and the operating system run it
     sweep::Kernel (*kernel)(); // the lane sweep of its blocks (DrawBlock); nullptr: one draw after the other
     int lanes;                 // stretches of the stream its kernel sweeps side by side
-    // How its blocks list and sieve one tip's events; nullptr: in plain C++.
+    // How its blocks list and sieve one tip's events and count many tips'
+    // ones; nullptr: in plain C++.
     sweep::ListEvents (*listEvents)();
     sweep::Sieve (*sieve)();
+    sweep::CountEvents (*countEvents)();
 };
 
 bool processorHasAvx512();
@@ -26,11 +28,11 @@ bool processorHasAnything();
 inline constexpr EnginePathRow enginePathRows[] = {
     {EnginePath::Avx512, "avx512", LOTTO_FEATURE_NAMES(LOTTO_AVX512_FEATURES), &processorHasAvx512,
      &sweep::avx512Kernel, 64, // 64 bytes of a 512-bit register
-     &sweep::avx512ListEvents, &sweep::avx512Sieve},
+     &sweep::avx512ListEvents, &sweep::avx512Sieve, &sweep::avx512CountEvents},
     {EnginePath::Avx2, "avx2", LOTTO_FEATURE_NAMES(LOTTO_AVX2_FEATURES), &processorHasAvx2, &sweep::avx2Kernel,
      32, // 32 bytes of a 256-bit register
-     nullptr, nullptr},
-    {EnginePath::Portable, "portable", "nothing", &processorHasAnything, nullptr, 1, nullptr, nullptr},
+     nullptr, nullptr, nullptr},
+    {EnginePath::Portable, "portable", "nothing", &processorHasAnything, nullptr, 1, nullptr, nullptr, nullptr},
 };
 
 constexpr const EnginePathRow& enginePathRow(EnginePath path)

@@ -337,4 +337,34 @@ using Sieve = std::uint32_t (*)(const SieveTask&, const std::uint32_t* listed, s
 std::uint32_t sieve(const SieveTask& task, const std::uint32_t* listed, std::uint32_t count, std::uint32_t* kept);
 Sieve avx512Sieve();
 
+// Many tips' events counted where they lie, without marking each draw:
+// under rules that need no Superzahl below some number of right numbers
+// (the classic rules: below six), a call's count is, per tip, how many of its
+// true events have each number right and the Zusatzzahl on the tip or not.
+// The events are those of the block by lane, lane j's at begin[j] to end[j]
+// - 1 in any order; of lane j only those at steps from[j] to to[j] - 1
+// count, for j from firstLane to lastLane.
+struct CountTask {
+    const LaneEvent* events;
+    const std::uint32_t* begin;
+    const std::uint32_t* end;
+    const std::uint16_t* from;
+    const std::uint16_t* to;
+    int firstLane;
+    int lastLane;
+    int fewest;   // right numbers a tip needs to count
+    int slowFrom; // an event with a tip this many right or more is left to the caller (4 to 7)
+    int tipCount;
+};
+struct EventCounts {
+    std::uint64_t n[MaxTips][DrawNumbers + 1][2]; // [tip][right][Zusatzzahl on the tip]
+};
+// Adds the call's events to `counts`, apart from those left to the caller,
+// whose indices into task.events it writes to `slow` (room for all of the
+// lanes' events) and whose number it returns. The vector one exists where
+// the build has the AVX-512 path (else nullptr); both count the same.
+using CountEvents = std::uint32_t (*)(const CountTask&, EventCounts& counts, std::uint32_t* slow);
+std::uint32_t countEvents(const CountTask& task, EventCounts& counts, std::uint32_t* slow);
+CountEvents avx512CountEvents();
+
 } // namespace sweep

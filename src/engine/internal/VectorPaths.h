@@ -16,7 +16,7 @@
 // vector path needs and which closes each of the three.
 #define LOTTO_AVX2_FEATURES(F) F(avx2)
 #define LOTTO_AVX512_FEATURES(F)                                                                                       \
-    F(avx512f) F(avx512dq) F(avx512bw) F(avx512vl) F(avx512ifma) F(avx512vbmi) F(avx512vbmi2) F(avx512bitalg)
+    F(avx512f) F(avx512dq) F(avx512bw) F(avx512vl) F(avx512ifma) F(avx512vbmi) F(avx512vbmi2) F(avx512bitalg) F(gfni)
 
 #define LOTTO_TARGET_ITEM(feature) #feature ","
 #define LOTTO_TARGET(features) __attribute__((target(features(LOTTO_TARGET_ITEM) "popcnt")))
