@@ -473,7 +473,9 @@ bool DrawBlock::placeEventsByLane()
 {
     const Rows& rows = *rows_;
     if (!laneEvents_)
-        laneEvents_.reset(new LaneEvent[std::size_t(MaxLanes) * LaneEventRoom]);
+        // One more: a lane that overflowed writes its next event past its
+        // room before the placement is given up.
+        laneEvents_.reset(new LaneEvent[std::size_t(MaxLanes) * LaneEventRoom + 1]);
     if (slowEvents_.size() < rows.eventCount)
         slowEvents_.resize(events_.size());
     std::uint32_t next[MaxLanes];
