@@ -83,11 +83,15 @@ fault list-loses-events-in-lane-0 src/engine/LaneSweep.cpp \
 fault sieve-drops-three-right src/engine/LaneSweep.cpp \
   'listedHits(word) % 8 >= task.alone;' 'listedHits(word) % 8 > task.alone;'
 fault avx512-sieve-superzahl-one-off src/engine/LaneSweepAvx512.cpp \
-  '_mm512_set1_epi64(10 - task.superZahl)' '_mm512_set1_epi64(9 - task.superZahl)'
+  'std::uint64_t(10 - task.superZahl) * Reciprocal10' 'std::uint64_t(9 - task.superZahl) * Reciprocal10'
 fault avx512-list-past-thirty-two-misplaced src/engine/LaneSweepAvx512.cpp \
   'pickNext = _mm512_add_epi8(pickNext, sixteen);' 'pickNext = _mm512_add_epi8(wordBytes, sixteen);'
 fault avx512-sieve-far-steps-misjumped src/engine/LaneSweepAvx512.cpp \
-  '_mm512_mask_cmplt_epu64_mask(todo, later, sixteen)' '_mm512_mask_cmplt_epu64_mask(todo, later, _mm512_set1_epi64(17))'
+  '_mm512_mask_cmplt_epu64_mask(todo, further, _mm512_set1_epi64(16))' '_mm512_mask_cmplt_epu64_mask(todo, further, _mm512_set1_epi64(17))'
+fault avx512-sieve-near-steps-one-too-far src/engine/LaneSweepAvx512.cpp \
+  'if (listedStep(listed[e + n - 1]) - first >= 16)' 'if (listedStep(listed[e + n - 1]) - first >= 17)'
+fault avx512-sieve-jumps-from-the-second-step src/engine/LaneSweepAvx512.cpp \
+  '_mm512_broadcastq_epi64(_mm512_castsi512_si128(steps))' '_mm512_permutexvar_epi64(_mm512_set1_epi64(1), steps)'
 fault avx512-event-hits-shifted src/engine/LaneSweepAvx512.cpp \
   'rows.eventHits + rowEvents,' 'rows.eventHits + rowEvents + 1,'
 fault avx512-number-on-tip-needs-none-less src/engine/LaneSweepAvx512.cpp \
@@ -303,6 +307,9 @@ build() { cmake --build "$tree/build" -j2 >"$tree/build.log" 2>&1; }
 # The names of the tests that fail, one line each; empty when all pass.
 failing_tests() {
   (cd "$tree/build" && ctest -j2 --timeout 120 >"$tree/ctest.log" 2>&1) || true
+  # A fault that hangs leaves the programs a test started running when the
+  # test is cut off; they would starve the next fault's tests into timeouts.
+  pkill -f "^$tree/build/" || true
   sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (.*)$/\1/p' "$tree/ctest.log"
 }
 

@@ -601,58 +601,82 @@ LOTTO_AVX512_INLINE inline __m512i lookup64(const __m512i (&table)[8], __m512i i
 // (on some processors one costs as much as twenty other operations): the
 // lanes' starts stay in eight registers, and the jumps of a round's steps
 // are read sixteen steps at once. The rounds do not wait for each other.
+//
+// A round is bound by the two ports that take 512-bit operations, so it
+// spends few of them (some 33, where it took 47: three rule sets 2 % faster,
+// on an Ice Lake server core):
+// - the permutes read only an index's low bits, so the words themselves
+//   index the lanes' starts, and their steps less the first step, with the
+//   right numbers still above them, index the jumps;
+// - the list is in the order of its steps, so the first and the last word
+//   tell whether all steps lie within the sixteen a read serves, which in
+//   a list as dense as the later rules make they nearly always do;
+// - the Superzahl's offset rides in the multiply's addend;
+// - the words are kept as they came, 32 bits each, and not narrowed again.
 LOTTO_AVX512 std::uint32_t sieve8(const SieveTask& task, const std::uint32_t* listed, std::uint32_t count,
                                   std::uint32_t* out)
 {
     // The value x's Superzahl is right when y = x + 10 - superZahl is a
     // multiple of ten. y ceil(2^52 / 10) mod 2^52 is (y mod 10) 2^52 / 10 +
     // 0.4 y, and 0.4 y < 2^44 for every 31-bit x: so its bits 44..51 are all
-    // zero exactly then.
-    const __m512i reciprocal10 = _mm512_set1_epi64(static_cast<long long>((std::uint64_t(1) << 52) / 10 + 1));
+    // zero exactly then. The multiply adds its low 52 bits to (10 -
+    // superZahl) ceil(2^52 / 10); bits from 52 up, where the sum may carry,
+    // do not matter.
+    constexpr std::uint64_t Reciprocal10 = (std::uint64_t(1) << 52) / 10 + 1;
     static_assert((std::uint64_t(1) << 52) % 10 != 0);
-    const __m512i toMultiple = _mm512_set1_epi64(10 - task.superZahl);
+    const __m512i reciprocal10 = _mm512_set1_epi64(static_cast<long long>(Reciprocal10));
+    const __m512i toMultiple = _mm512_set1_epi64(
+        static_cast<long long>(std::uint64_t(10 - task.superZahl) * Reciprocal10 & ((std::uint64_t(1) << 52) - 1)));
     const __m512i above = _mm512_set1_epi64(static_cast<long long>(std::uint64_t(0xFF) << 44));
-    const __m512i laneBits = _mm512_set1_epi64(MaxLanes - 1);
     const __m512i valueBits = _mm512_set1_epi64(0x7FFFFFFF);
-    const __m512i superRightBit = _mm512_set1_epi64(ListedSuperRight);
+    const __m256i superRightBit = _mm256_set1_epi32(ListedSuperRight);
     // `alone` right or more: bits 3..5 of the byte of eventHits, read as a number.
-    const __m512i rightBits = _mm512_set1_epi64(std::int64_t(0x38) << ListedHitsShift);
-    const __m512i aloneHits = _mm512_set1_epi64(std::int64_t(8 * task.alone) << ListedHitsShift);
-    const __m512i sixteen = _mm512_set1_epi64(16);
-    const __m512i stepBits = _mm512_set1_epi64((1 << (ListedHitsShift - ListedStepShift)) - 1);
+    const __m256i rightBits = _mm256_set1_epi32(0x38 << ListedHitsShift);
+    const __m256i aloneHits = _mm256_set1_epi32(8 * task.alone << ListedHitsShift);
     __m512i laneStart[8];
     for (int r = 0; r < 8; ++r)
         laneStart[r] = _mm512_loadu_si512(task.laneStart + 8 * r);
     std::uint32_t kept = 0;
     for (std::uint32_t e = 0; e < count; e += 8) {
-        const __mmask8 valid = count - e >= 8 ? 0xFF : static_cast<__mmask8>((1u << (count - e)) - 1);
-        const __m512i word = _mm512_cvtepu32_epi64(_mm256_maskz_loadu_epi32(valid, listed + e));
-        const __m512i lane = _mm512_and_si512(word, laneBits);
-        const __m512i step = _mm512_and_si512(_mm512_srli_epi64(word, ListedStepShift), stepBits);
-        // The jumps of the events within sixteen steps of the first not yet
-        // served; in a list as dense as the later rules make, that is all
-        // eight at once.
-        __m512i m = _mm512_setzero_si512(), a = m;
-        for (__mmask8 todo = valid; todo != 0;) {
-            const int first = listedStep(listed[e + static_cast<unsigned>(std::countr_zero(_cvtmask8_u32(todo)))]);
-            const __m512i later = _mm512_sub_epi64(step, _mm512_set1_epi64(first));
-            const __mmask8 near = _mm512_mask_cmplt_epu64_mask(todo, later, sixteen);
-            const std::uint64_t* mul = task.jumps->mul + first + NextDrawAfterZusatz;
-            const std::uint64_t* add = task.jumps->add + first + NextDrawAfterZusatz;
-            m = _mm512_mask_mov_epi64(
-                m, near, _mm512_permutex2var_epi64(_mm512_loadu_si512(mul), later, _mm512_loadu_si512(mul + 8)));
-            a = _mm512_mask_mov_epi64(
-                a, near, _mm512_permutex2var_epi64(_mm512_loadu_si512(add), later, _mm512_loadu_si512(add + 8)));
-            todo = _kandn_mask8(near, todo);
+        const std::uint32_t n = std::min<std::uint32_t>(count - e, 8);
+        const __mmask8 valid = static_cast<__mmask8>((1u << n) - 1);
+        const __m256i words = _mm256_maskz_loadu_epi32(valid, listed + e);
+        const __m512i word = _mm512_cvtepu32_epi64(words);
+        // Each step less the first, in the low bits.
+        const __m512i steps = _mm512_srli_epi64(word, ListedStepShift);
+        const __m512i later = _mm512_sub_epi64(steps, _mm512_broadcastq_epi64(_mm512_castsi512_si128(steps)));
+        const int first = listedStep(listed[e]);
+        const std::uint64_t* mul = task.jumps->mul + first + NextDrawAfterZusatz;
+        const std::uint64_t* add = task.jumps->add + first + NextDrawAfterZusatz;
+        __m512i m = _mm512_permutex2var_epi64(_mm512_loadu_si512(mul), later, _mm512_loadu_si512(mul + 8));
+        __m512i a = _mm512_permutex2var_epi64(_mm512_loadu_si512(add), later, _mm512_loadu_si512(add + 8));
+        if (listedStep(listed[e + n - 1]) - first >= 16) [[unlikely]] {
+            // The steps further on, sixteen from the first not yet served,
+            // which each pass serves at least: the loop ends, whatever the
+            // order of the words.
+            const __m512i step = _mm512_and_si512(steps, _mm512_set1_epi64(0xFFFF));
+            __mmask8 todo = _mm512_mask_cmpge_epu64_mask(valid, _mm512_sub_epi64(step, _mm512_set1_epi64(first)),
+                                                         _mm512_set1_epi64(16));
+            while (todo != 0) {
+                const int next = listedStep(listed[e + static_cast<unsigned>(std::countr_zero(_cvtmask8_u32(todo)))]);
+                const __m512i further = _mm512_sub_epi64(step, _mm512_set1_epi64(next));
+                const __mmask8 near = _mm512_mask_cmplt_epu64_mask(todo, further, _mm512_set1_epi64(16));
+                mul = task.jumps->mul + next + NextDrawAfterZusatz;
+                add = task.jumps->add + next + NextDrawAfterZusatz;
+                m = _mm512_mask_mov_epi64(
+                    m, near, _mm512_permutex2var_epi64(_mm512_loadu_si512(mul), further, _mm512_loadu_si512(mul + 8)));
+                a = _mm512_mask_mov_epi64(
+                    a, near, _mm512_permutex2var_epi64(_mm512_loadu_si512(add), further, _mm512_loadu_si512(add + 8)));
+                todo = _kandn_mask8(near, todo);
+            }
         }
-        const __m512i state = _mm512_add_epi64(_mm512_mullo_epi64(lookup64(laneStart, lane), m), a);
+        const __m512i state = _mm512_add_epi64(_mm512_mullo_epi64(lookup64(laneStart, word), m), a);
         const __m512i value = _mm512_and_si512(_mm512_srli_epi64(state, 32), valueBits);
-        const __m512i fraction =
-            _mm512_madd52lo_epu64(_mm512_setzero_si512(), _mm512_add_epi64(value, toMultiple), reciprocal10);
-        const __mmask8 superRight = _mm512_testn_epi64_mask(fraction, above);
+        const __mmask8 superRight =
+            _mm512_testn_epi64_mask(_mm512_madd52lo_epu64(toMultiple, value, reciprocal10), above);
         const __mmask8 keep = _kand_mask8(
-            valid, _kor_mask8(superRight, _mm512_cmpge_epu64_mask(_mm512_and_si512(word, rightBits), aloneHits)));
-        const __m256i marked = _mm512_cvtepi64_epi32(_mm512_mask_or_epi64(word, superRight, word, superRightBit));
+            valid, _kor_mask8(superRight, _mm256_cmpge_epu32_mask(_mm256_and_si256(words, rightBits), aloneHits)));
+        const __m256i marked = _mm256_mask_or_epi32(words, superRight, words, superRightBit);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + kept), _mm256_maskz_compress_epi32(keep, marked));
         kept += static_cast<std::uint32_t>(std::popcount(static_cast<unsigned>(keep)));
     }
