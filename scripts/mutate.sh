@@ -304,12 +304,20 @@ sync_tree
 # Small settings keep a run short; a hung test is cut off.
 export LOTTO_CLOSE_ROUNDS=1 LOTTO_STRESS_PRESSES=300
 build() { cmake --build "$tree/build" -j2 >"$tree/build.log" 2>&1; }
+# A fault that hangs leaves the programs a test started running when the
+# test is cut off; they would starve the next fault's tests into timeouts.
+# (/proc rather than pkill, which not every Debian system has.)
+stop_leftovers() {
+  local p
+  for p in /proc/[0-9]*; do
+    [[ $(tr -d '\0' 2>/dev/null <"$p/cmdline") == "$tree/build/"* ]] && kill "${p#/proc/}" 2>/dev/null
+  done
+  return 0
+}
 # The names of the tests that fail, one line each; empty when all pass.
 failing_tests() {
   (cd "$tree/build" && ctest -j2 --timeout 120 >"$tree/ctest.log" 2>&1) || true
-  # A fault that hangs leaves the programs a test started running when the
-  # test is cut off; they would starve the next fault's tests into timeouts.
-  pkill -f "^$tree/build/" || true
+  stop_leftovers
   sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (.*)$/\1/p' "$tree/ctest.log"
 }
 

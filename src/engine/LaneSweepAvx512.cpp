@@ -603,8 +603,8 @@ LOTTO_AVX512_INLINE inline __m512i lookup64(const __m512i (&table)[8], __m512i i
 // are read sixteen steps at once. The rounds do not wait for each other.
 //
 // A round is bound by the two ports that take 512-bit operations, so it
-// spends few of them (some 33, where it took 47: three rule sets 2 % faster,
-// on an Ice Lake server core):
+// spends few of them (some 33, where it took 47: three rule sets 3 % faster,
+// the current rules 2 %, on an Ice Lake server core):
 // - the permutes read only an index's low bits, so the words themselves
 //   index the lanes' starts, and their steps less the first step, with the
 //   right numbers still above them, index the jumps;
