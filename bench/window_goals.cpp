@@ -1,5 +1,5 @@
 // Measures what the window costs the simulation, on the platform it runs on
-// (a real X server under xvfb-run for the figures that count):
+// (a real X server under tests/on-xvfb.sh for the figures that count):
 //   window_goals [seconds-per-round]
 // prints one line of key=value figures:
 //   engine       draws/s of the bare engine (the worker's loop without window)

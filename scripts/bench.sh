@@ -11,7 +11,7 @@ cmake --build build -j2 --target bench_engine lotto-sim window_goals lotto_drive
 
 # The window's figures come from the program on a real X server, as a desktop has it.
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-on_x() { xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb "$@"; }
+on_x() { tests/on-xvfb.sh 1280x1024 env QT_QPA_PLATFORM=xcb "$@"; }
 
 missed=0
 tmp=$(mktemp -d)

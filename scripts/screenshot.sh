@@ -19,7 +19,7 @@ fi
 
 # shoot FILE SCALE
 shoot() {
-  QT_SCALE_FACTOR=$2 xvfb-run -a -s "-screen 0 $((803 * $2))x$((542 * $2))x24" bash -c '
+  QT_SCALE_FACTOR=$2 tests/on-xvfb.sh "$((803 * $2))x$((542 * $2))" bash -c '
     file=$1 scale=$2
     LC_ALL=de_DE.UTF-8 build/src/lotto & program=$! # German number separators
     trap "kill $program" EXIT

@@ -94,7 +94,7 @@ private slots:
                      qPrintable(QStringLiteral("%1 is missing: scripts/deps.sh test installs it").arg(tool)));
         const QString display = qEnvironmentVariable("DISPLAY");
         const QRegularExpressionMatch number = QRegularExpression(QStringLiteral("^:(\\d+)")).match(display);
-        QVERIFY2(number.hasMatch(), "needs a local X server: run under xvfb-run");
+        QVERIFY2(number.hasMatch(), "needs a local X server: run under tests/on-xvfb.sh");
         displaySocket = QStringLiteral("/tmp/.X11-unix/X") + number.captured(1);
 
         // A home of its own with the runtime directory a desktop provides;

@@ -11,7 +11,7 @@
 
 namespace {
 
-// The screen xvfb-run gives the test (CMakeLists.txt).
+// The screen tests/on-xvfb.sh gives the test (CMakeLists.txt).
 const QSize screenSize(1280, 1024);
 
 // What a command prints; empty if it fails.
@@ -69,7 +69,7 @@ private slots:
         for (const char* tool : {"openbox", "xdotool", "xprop", "xwininfo"})
             QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
                      qPrintable(QStringLiteral("%1 is missing: scripts/deps.sh test installs it").arg(tool)));
-        QVERIFY2(qEnvironmentVariable("DISPLAY").startsWith(u':'), "needs a local X server: run under xvfb-run");
+        QVERIFY2(qEnvironmentVariable("DISPLAY").startsWith(u':'), "needs a local X server: run under tests/on-xvfb.sh");
         QVERIFY(home.isValid());
         QVERIFY(QDir(home.path()).mkdir(QStringLiteral("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         environment = QProcessEnvironment::systemEnvironment();
@@ -86,7 +86,7 @@ private slots:
         file.write("<openbox_config xmlns=\"http://openbox.org/3.4/rc\"><keyboard>"
                    "<keybind key=\"A-F4\"><action name=\"Close\"/></keybind></keyboard></openbox_config>\n");
         file.close();
-        // xvfb-run may start the test before its server takes connections.
+        // The server may not take connections at the very first try.
         QVERIFY2(QTest::qWaitFor(
                      [] {
                          bool reached = false;
