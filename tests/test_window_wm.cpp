@@ -69,7 +69,8 @@ private slots:
         for (const char* tool : {"openbox", "xdotool", "xprop", "xwininfo"})
             QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
                      qPrintable(QStringLiteral("%1 is missing: scripts/deps.sh test installs it").arg(tool)));
-        QVERIFY2(qEnvironmentVariable("DISPLAY").startsWith(u':'), "needs a local X server: run under tests/on-xvfb.sh");
+        QVERIFY2(qEnvironmentVariable("DISPLAY").startsWith(u':'),
+                 "needs a local X server: run under tests/on-xvfb.sh");
         QVERIFY(home.isValid());
         QVERIFY(QDir(home.path()).mkdir(QStringLiteral("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         environment = QProcessEnvironment::systemEnvironment();
