@@ -39,14 +39,14 @@ double bareEngineRate(double seconds)
 {
     LottoEngine engine;
     std::copy(std::begin(Tip), std::end(Tip), engine.Tip);
-    seedThreadRandomFromClock();
+    seedThreadRandomFresh();
     const std::atomic<bool> never{false};
     QElapsedTimer clock;
     clock.start();
     while (clock.nsecsElapsed() < qint64(seconds * 1e9)) {
         const LottoEngine::Event event = engine.drawUntilEvent(threadRandom(), never);
         if (event.klasse == 1 || event.klasse == 2)
-            seedThreadRandomFromClock();
+            seedThreadRandomFresh();
     }
     return double(engine.Ziehungen) / (double(clock.nsecsElapsed()) / 1e9);
 }

@@ -164,7 +164,15 @@ fault worker-no-second-refresh-at-20000 src/Mein_thread.cpp \
 fault worker-pause-50-ms src/Mein_thread.h \
   'unsigned pauseAfterSixRightMs = 5000;' 'unsigned pauseAfterSixRightMs = 50;'
 fault worker-no-reseed-after-six-right src/Mein_thread.cpp \
-  $'seedThreadRandomFromClock();\n                Sleep(' 'Sleep('
+  $'seedThreadRandomFresh();\n                Sleep(' 'Sleep('
+fault worker-starts-from-the-clock-as-it-stands src/Mein_thread.cpp \
+  $'    Zuruecksetzen();\n    seedThreadRandomFresh();' $'    Zuruecksetzen();\n    seedThreadRandomFromClock();'
+fault worker-reseeds-from-the-clock-as-it-stands src/Mein_thread.cpp \
+  $'seedThreadRandomFresh();\n                Sleep(' $'seedThreadRandomFromClock();\n                Sleep('
+fault seeds-taken-by-the-ui-not-noted src/engine/LottoRandom.cpp \
+  '        seedsTaken().note(seed);' '        (void)seed;'
+fault seeds-fresh-one-past-the-gap src/engine/SeedsTaken.cpp \
+  '    seeds_.insert(seed);' '    seeds_.insert(++seed);'
 fault worker-pause-after-class-3 src/Mein_thread.cpp \
   'if (event.klasse <= 2) {' 'if (event.klasse <= 3) {'
 fault worker-no-refresh-at-class-3 src/engine/LottoGame.h \

@@ -27,9 +27,6 @@ shoot() {
     # The middle of a button: the tip box at (8,79), the button inside it.
     click() { xdotool mousemove $(($1 * scale)) $(($2 * scale)) click 1; }
     click $((8 + 117 + 126 / 2)) $((79 + 76 + 25 / 2)) # Auto Tip
-    # Auto Tip and the worker both seed from the clock'"'"'s whole second: started
-    # in the same second, the first draw would repeat the tip.
-    sleep 1.2
     click $((8 + 320 + 134 / 2)) $((79 + 76 + 25 / 2)) # Start
     sleep 2
     build/tests/grab_screen "$file"' _ "$1" "$2"

@@ -45,7 +45,7 @@ void MeineThreadKlasse::Execute()
 {
     ThreadNameMelden();
     Zuruecksetzen();
-    seedThreadRandomFromClock();
+    seedThreadRandomFresh();
 
     LottoRandom& random = threadRandom();
     const std::function<void()> refresh = [this] { AnzeigeAktualisieren(); };
@@ -57,8 +57,10 @@ void MeineThreadKlasse::Execute()
         if (isWorkerEvent(event.klasse)) {
             Synchronize(refresh);
             if (event.klasse <= 2) {
-                // A jackpot starts a fresh sequence after a pause the user can see.
-                seedThreadRandomFromClock();
+                // A jackpot starts a fresh sequence after a pause the user
+                // can see: fresh even when it came within the second that
+                // started the last one, or its draws would be counted twice.
+                seedThreadRandomFresh();
                 Sleep(pauseAfterSixRightMs);
             }
         }

@@ -19,9 +19,10 @@
 #include <vector>
 
 // A fresh main window, shown, as at the start of the program: its show
-// creates a new worker, and the tip globals start empty.
+// creates a new worker, the tip globals start empty, and no seed is taken.
 inline std::unique_ptr<TForm1> showMainWindow()
 {
+    forgetSeedsForTesting();
     TipUebernommen = false;
     std::fill(std::begin(TipFeld), std::end(TipFeld), 0);
     auto form = std::make_unique<TForm1>();

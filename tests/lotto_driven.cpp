@@ -75,10 +75,11 @@ bool drive(const QByteArray& state)
         if (!MeinThread->WaitingForUi())
             return false;
     } else if (state == "pause") {
-        // With the clock at 0 the first draw is 4 11 21 31 39 45, Superzahl 6:
+        // With the clock at 0 the tip's acceptance takes seed 0 and the
+        // worker seed 1, whose first draw is 20 21 22 26 32 41, Superzahl 6:
         // six right at once, then the worker's pause.
         setClockForTesting(&clockAtZero);
-        typeTip({"4", "11", "21", "31", "39", "45", "6"});
+        typeTip({"20", "21", "22", "26", "32", "41", "6"});
         pressStartStop();
         if (!QTest::qWaitFor([] { return Form1->AnzahlGewinnKlasse_1_StaticText->text() == "1"; }, 5000))
             return false;

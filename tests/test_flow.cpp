@@ -466,17 +466,17 @@ private slots:
 
     void sixRightPauseThenStopAndStart()
     {
-        // With the clock at 0 the worker's first draw is 4 11 21 31 39 45,
-        // Superzahl 6, and every reseed repeats it.
+        // With the clock at 0 the tip's acceptance seeds the UI thread's
+        // generator with 0, and the worker starts from seed 1, whose first
+        // draw is 20 21 22 26 32 41, Superzahl 6.
         clockSeconds_ = 0;
         setClockForTesting(&fixedClock);
-        typeTip({"4", "11", "21", "31", "39", "45", "6"});
+        typeTip({"20", "21", "22", "26", "32", "41", "6"});
         QCOMPARE(MeinThread->pauseAfterSixRightMs, 5000u);
         press(form->StartTread_Button);
         QTRY_COMPARE(form->AnzahlGewinnKlasse_1_StaticText->text(), QStringLiteral("1"));
         QCOMPARE(form->StatistikGewinnKlasse_1->text(), QStringLiteral("1  zu  1"));
-        // Five seconds of rest, of which one passes here: every reseed would
-        // repeat the winning draw, and none comes.
+        // Five seconds of rest, of which one passes here: no draw comes.
         QTest::qWait(1000);
         QCOMPARE(form->AnzahlZiehungen->text(), QStringLiteral("1"));
         QElapsedTimer clock;

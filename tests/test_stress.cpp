@@ -109,9 +109,10 @@ private slots:
         QTest::addColumn<bool>("jackpots");
         // No class 1 to 3 for a long while: a refresh every 20000 draws.
         QTest::newRow("full speed") << 4711u << QStringList{"1", "3", "8", "17", "22", "49", "5"} << false;
-        // The first draw after every seeding wins: six right, refresh, pause, again.
-        QTest::newRow("six right after every pause")
-            << 0u << QStringList{"4", "11", "21", "31", "39", "45", "6"} << true;
+        // Six right at the first draw (the tip's acceptance took seed 0, the
+        // worker starts from seed 1), and at this speed again and again: a
+        // refresh and a pause each time, each followed by a fresh seed.
+        QTest::newRow("six right, often") << 0u << QStringList{"20", "21", "22", "26", "32", "41", "6"} << true;
     }
     void startStopAtRandomMoments()
     {
@@ -139,7 +140,7 @@ private slots:
         // Whether the run went where it was meant to go. Where the random
         // presses did not get there (a slow build, a busy machine), more
         // follow, each after a longer run and a rest, until they do.
-        const auto arrived = [&] { return jackpots ? hitsAtStop[1] > 1 : stopsAtRefresh > 0; };
+        const auto arrived = [&] { return jackpots ? hitsAtStop[2] > 1 : stopsAtRefresh > 0; };
         int pressed = 0;
         {
             HangWatch watch(seconds(10));

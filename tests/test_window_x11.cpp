@@ -4,6 +4,7 @@
 // pixels, which a scaled screen multiplies.
 #include "Lotto.h"
 #include "LottoTestMain.h"
+#include "WindowDriver.h"
 
 #include <QDir>
 #include <QProcess>
@@ -108,6 +109,29 @@ private slots:
         while (leftmost < room.right() && !inked(shot, leftmost))
             ++leftmost;
         QVERIFY2(leftmost > room.left() + 5, qPrintable(QString::number(leftmost)));
+    }
+
+    // Auto Tip and Start pressed at once, as a quick hand does, in a window
+    // as at the start of the program, many times over. Both come within one
+    // second of the real clock: were the worker seeded from it as it stands,
+    // its first draw would be the tip, shown as draw 1 with six right.
+    void autoTipThenStartAtOnce()
+    {
+        for (int round = 0; round < 25; ++round) {
+            std::unique_ptr<TForm1> window = showMainWindow();
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            press(window->AutoTip_Button);
+            press(window->StartTread_Button);
+            QTRY_VERIFY(shownCount(window->AnzahlZiehungen) > 0); // the first refresh
+            press(window->StartTread_Button);
+            const QString draws = window->AnzahlZiehungen->text();
+            const QString sixRight = window->AnzahlGewinnKlasse_2_StaticText->text();
+            closeMainWindow(window);
+            QVERIFY2(!(draws == QStringLiteral("1") && sixRight == QStringLiteral("1")),
+                     qPrintable(QStringLiteral("round %1: \"Ziehung Nr: %2\" with \"6 Richtige %3\"")
+                                    .arg(round)
+                                    .arg(draws, sixRight)));
+        }
     }
 };
 

@@ -1,4 +1,5 @@
 #include "Mein_thread.h"
+#include "TipZiehen.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -6,8 +7,12 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <vector>
+
+Q_DECLARE_METATYPE(std::vector<uint>)
 
 namespace {
 
@@ -34,20 +39,40 @@ public:
         for (int n = 1; n <= 49; ++n)
             s.drawn += Gezogen[n];
         refreshes.push_back(s);
+        if (onRefresh)
+            onRefresh(*this);
         if (failOnRefresh)
             throw std::runtime_error("refresh failed");
     }
     std::vector<Snapshot> refreshes; // UI thread only
     bool failOnRefresh = false;
+    // Runs in every refresh, on the UI thread, while the worker waits for it.
+    std::function<void(RecordingWorker&)> onRefresh;
 };
 
+std::atomic<std::uint32_t> testSeconds{0};
+std::uint32_t testClock()
+{
+    return testSeconds.load();
+}
 std::uint32_t clockAtZero()
 {
     return 0;
 }
-std::uint32_t clockAt4711()
+
+// The first draw of a seed, as a tip that it wins in class 1.
+std::vector<std::int32_t> firstDrawOf(std::uint32_t seed)
 {
-    return 4711;
+    LottoRandom r;
+    r.seed(seed);
+    LottoEngine e;
+    e.NeueZiehung(r);
+    std::vector<std::int32_t> tip{0};
+    for (int n = 1; n <= 49; ++n)
+        if (e.Gezogen[n])
+            tip.push_back(n);
+    tip.push_back(e.SuperZahl);
+    return tip;
 }
 
 // Workers are never destroyed; keep them reachable and at rest once a test is done.
@@ -61,18 +86,28 @@ RecordingWorker* newWorker(Args&&... args)
     return w;
 }
 
-// The tip that wins at the first draw of seed 0 (4 11 21 31 39 45, Zusatzzahl 8, Superzahl 6).
-constexpr std::int32_t firstDrawSuper6[10] = {0, 4, 11, 21, 31, 39, 45, 6};
-constexpr std::int32_t firstDrawSuper7[10] = {0, 4, 11, 21, 31, 39, 45, 7};
-constexpr std::int32_t fiveRightWithZusatz[10] = {0, 4, 8, 11, 21, 31, 39, 0};
+// With the clock at 0, TipSetzen seeds the UI thread's generator with 0, so
+// the worker starts from seed 1. These tips win at its first draw (20 21 22
+// 26 32 41, Zusatzzahl 15, Superzahl 6).
+constexpr std::int32_t firstDrawSuper6[10] = {0, 20, 21, 22, 26, 32, 41, 6};
+constexpr std::int32_t firstDrawSuper7[10] = {0, 20, 21, 22, 26, 32, 41, 7};
+constexpr std::int32_t fiveRightWithZusatz[10] = {0, 15, 20, 21, 22, 26, 32, 0};
 constexpr std::int32_t plainTip[10] = {0, 1, 3, 8, 17, 22, 49, 5};
+constexpr std::int32_t noTip[10] = {}; // wins nothing, ever
+// With the clock at 4711 (init), TipSetzen takes seed 4711 and the worker 4712.
+constexpr std::uint32_t workerSeedAt4711 = 4712;
 
 } // namespace
 
 class TestWorker : public QObject {
     Q_OBJECT
 private slots:
-    void init() { setClockForTesting(&clockAt4711); }
+    void init()
+    {
+        forgetSeedsForTesting();
+        testSeconds = 4711;
+        setClockForTesting(&testClock);
+    }
     void cleanup()
     {
         for (auto* w : everyWorker)
@@ -101,7 +136,7 @@ private slots:
         w->Suspend();
 
         LottoRandom r;
-        r.seed(4711);
+        r.seed(workerSeedAt4711);
         LottoEngine e;
         std::copy(std::begin(plainTip), std::begin(plainTip) + 8, e.Tip);
         for (std::size_t i = 0; i < 6; ++i) {
@@ -122,7 +157,7 @@ private slots:
 
     void classOneRefreshesAtOnceAndPauses()
     {
-        setClockForTesting(&clockAtZero); // every reseed repeats the winning draw
+        setClockForTesting(&clockAtZero);
         auto* w = newWorker(firstDrawSuper6, 300);
         QElapsedTimer t;
         t.start();
@@ -133,11 +168,12 @@ private slots:
         QCOMPARE(first.klasse, 1);
         QCOMPARE(first.treffer[1], 1u);
         QCOMPARE(first.treffer[2], 1u);
-        QTRY_COMPARE_WITH_TIMEOUT(w->refreshes.size(), std::size_t(2), 5000);
-        QVERIFY(t.elapsed() >= 300); // the pause came between the two jackpots
-        QCOMPARE(w->refreshes[1].ziehungen, 2u);
-        QCOMPARE(w->refreshes[1].treffer[1], 2u);
-        QCOMPARE(w->refreshes[1].treffer[2], 2u);
+        QTRY_VERIFY_WITH_TIMEOUT(w->refreshes.size() >= 2, 5000);
+        QVERIFY(t.elapsed() >= 300); // the pause came before the next refresh
+        // Within the same second, a fresh sequence: the winning draw is not drawn again.
+        QVERIFY(w->refreshes[1].ziehungen > 1);
+        QCOMPARE(w->refreshes[1].treffer[1], 1u);
+        QCOMPARE(w->refreshes[1].treffer[2], 1u);
         QCOMPARE(w->refreshes[1].treffer[0] + w->refreshes[1].treffer[9], 0u);
     }
 
@@ -154,7 +190,7 @@ private slots:
     {
         QFETCH(int, klasse);
         LottoRandom r;
-        r.seed(4711); // the worker's seed: the clock of init()
+        r.seed(workerSeedAt4711);
         LottoEngine e;
         for (int i = 0; i < 20000; ++i)
             e.NeueZiehung(r);
@@ -190,7 +226,7 @@ private slots:
         QCOMPARE(w->refreshes[0].klasse, 2);
         QCOMPARE(w->refreshes[0].treffer[1], 0u);
         QCOMPARE(w->refreshes[0].treffer[2], 1u);
-        QCOMPARE(w->refreshes[1].treffer[2], 2u);
+        QCOMPARE(w->refreshes[1].treffer[2], 1u); // not drawn again after the reseed
     }
 
     void classThreeRefreshesWithoutPause()
@@ -208,6 +244,97 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(w->refreshes.size() >= 2, 5000);
         w->Suspend();
         QVERIFY(w->refreshes[1].ziehungen > 1);
+    }
+
+    // The worker's seedings against the clock. The UI thread seeds at
+    // uiClock (Auto Tip if autoTip, then TipSetzen); the worker starts at
+    // startClock, and at every jackpot's refresh the clock moves to the next
+    // of jackpotClocks. The tip wins at the first draw of each of the
+    // worker's seeds but the last (the refresh hands over the next one while
+    // the worker waits). After the last jackpot the worker draws on from its
+    // last seed: the refresh at draw 20000 must show exactly those counts.
+    void everySequenceIsFresh_data()
+    {
+        QTest::addColumn<uint>("uiClock");
+        QTest::addColumn<bool>("autoTip");
+        QTest::addColumn<uint>("startClock");
+        QTest::addColumn<std::vector<uint>>("jackpotClocks");
+        QTest::addColumn<std::vector<uint>>("workerSeeds");
+        QTest::newRow("Auto Tip, then Start in the same second: the first draw is not the tip")
+            << 100u << true << 100u << std::vector<uint>{} << std::vector<uint>{101};
+        QTest::newRow("Start in a later second than Auto Tip: the clock's second")
+            << 100u << true << 102u << std::vector<uint>{} << std::vector<uint>{102};
+        QTest::newRow("a jackpot in the second of the start")
+            << 0u << false << 0u << std::vector<uint>{0} << std::vector<uint>{1, 2};
+        QTest::newRow("a jackpot in a later second: the clock's second")
+            << 0u << false << 0u << std::vector<uint>{7} << std::vector<uint>{1, 7};
+        QTest::newRow("several jackpots in one second")
+            << 0u << false << 0u << std::vector<uint>{0, 0, 0} << std::vector<uint>{1, 2, 3, 4};
+        QTest::newRow("a jackpot after the clock was set back")
+            << 10u << false << 10u << std::vector<uint>{10, 9, 10} << std::vector<uint>{11, 12, 9, 13};
+    }
+    void everySequenceIsFresh()
+    {
+        QFETCH(uint, uiClock);
+        QFETCH(bool, autoTip);
+        QFETCH(uint, startClock);
+        QFETCH(std::vector<uint>, jackpotClocks);
+        QFETCH(std::vector<uint>, workerSeeds);
+        const std::size_t jackpots = jackpotClocks.size();
+
+        testSeconds = uiClock;
+        std::int32_t tip[10] = {};
+        if (autoTip) {
+            TipZiehen(tip);
+        } else {
+            const std::vector<std::int32_t> first = firstDrawOf(workerSeeds[0]);
+            std::copy(first.begin(), first.end(), tip);
+        }
+        auto* w = newWorker(tip);
+        std::size_t jackpotsSeen = 0;
+        w->onRefresh = [&](RecordingWorker& worker) {
+            if (worker.GewinnKlasse != 1 || jackpotsSeen >= jackpots)
+                return;
+            testSeconds = jackpotClocks[jackpotsSeen];
+            if (++jackpotsSeen < jackpots) {
+                const std::vector<std::int32_t> next = firstDrawOf(workerSeeds[jackpotsSeen]);
+                std::copy(next.begin(), next.end(), worker.Tip);
+            }
+        };
+        testSeconds = startClock;
+        w->Resume();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->refreshes.empty() && w->refreshes.back().ziehungen >= 20000, 30000);
+        w->Suspend();
+
+        // The same, step by step: one winning first draw for each jackpot, then
+        // the last seed's draws.
+        LottoEngine e;
+        for (std::size_t k = 0; k < jackpots; ++k) {
+            const std::vector<std::int32_t> winning = firstDrawOf(workerSeeds[k]);
+            std::copy(winning.begin(), winning.end(), e.Tip);
+            LottoRandom r;
+            r.seed(workerSeeds[k]);
+            e.NeueZiehung(r);
+            ++e.Ziehungen;
+            QCOMPARE(e.GewinnKlasseErmitteln(), 1);
+            e.TrefferZaehlen(1);
+            QCOMPARE(w->refreshes[k].ziehungen, k + 1);
+            QCOMPARE(w->refreshes[k].treffer[1], k + 1); // one each, never a repeat
+        }
+        if (autoTip)
+            std::copy(tip, tip + 8, e.Tip);
+        LottoRandom r;
+        r.seed(workerSeeds.back());
+        while (e.Ziehungen < 20000) {
+            e.NeueZiehung(r);
+            ++e.Ziehungen;
+            e.TrefferZaehlen(e.GewinnKlasseErmitteln());
+        }
+        const auto atDraw20000 = std::find_if(w->refreshes.begin(), w->refreshes.end(),
+                                              [](const Snapshot& s) { return s.ziehungen == 20000; });
+        QVERIFY(atDraw20000 != w->refreshes.end());
+        QVERIFY(std::equal(e.Treffer, e.Treffer + 10, atDraw20000->treffer));
+        QCOMPARE(jackpotsSeen, jackpots);
     }
 
     void stopAndStartKeepEveryCount()
@@ -278,8 +405,10 @@ private slots:
         QCOMPARE(w->Ziehungen, 1u);
         QCOMPARE(w->refreshes.size(), std::size_t(1));
         w->Resume();
-        QTRY_COMPARE_WITH_TIMEOUT(w->refreshes.size(), std::size_t(2), 5000);
-        QCOMPARE(w->refreshes[1].ziehungen, 2u);
+        QTRY_VERIFY_WITH_TIMEOUT(w->refreshes.size() >= 2, 5000);
+        w->Suspend();
+        QVERIFY(w->refreshes[1].ziehungen > 1); // went on after the pause
+        QCOMPARE(w->refreshes[1].treffer[2], 1u);
     }
 
     // The UI thread keeps watching for the worker's refreshes while it draws,
@@ -287,7 +416,7 @@ private slots:
     // pause after six right numbers, not once it has ended.
     void uiThreadWatchesOnlyWhileTheWorkerDraws()
     {
-        auto* w = newWorker(plainTip);
+        auto* w = newWorker(noTip); // never a pause
         QVERIFY(!w->WatchedByUi());
         w->Resume();
         QTRY_VERIFY_WITH_TIMEOUT(w->refreshes.size() > 2, 30000);

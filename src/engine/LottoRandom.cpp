@@ -1,7 +1,10 @@
 #include "LottoRandom.h"
 
+#include "SeedsTaken.h"
+
 #include <atomic>
 #include <ctime>
+#include <mutex>
 
 namespace {
 std::uint32_t realClock()
@@ -9,6 +12,14 @@ std::uint32_t realClock()
     return static_cast<std::uint32_t>(std::time(nullptr));
 }
 std::atomic<ClockSeconds> currentClock{&realClock};
+
+// The UI thread and the worker both seed; neither does so often.
+std::mutex seedsMutex;
+SeedsTaken& seedsTaken()
+{
+    static SeedsTaken* seeds = new SeedsTaken; // the worker may seed while the process ends
+    return *seeds;
+}
 } // namespace
 
 LottoRandom& threadRandom()
@@ -29,5 +40,27 @@ void setClockForTesting(ClockSeconds clock)
 
 void seedThreadRandomFromClock()
 {
-    threadRandom().seed(clockSeconds());
+    const std::uint32_t seed = clockSeconds();
+    {
+        const std::lock_guard lock(seedsMutex);
+        seedsTaken().note(seed);
+    }
+    threadRandom().seed(seed);
+}
+
+std::uint32_t seedThreadRandomFresh()
+{
+    std::uint32_t seed;
+    {
+        const std::lock_guard lock(seedsMutex);
+        seed = seedsTaken().takeFresh(clockSeconds());
+    }
+    threadRandom().seed(seed);
+    return seed;
+}
+
+void forgetSeedsForTesting()
+{
+    const std::lock_guard lock(seedsMutex);
+    seedsTaken() = SeedsTaken();
 }

@@ -55,5 +55,17 @@ using ClockSeconds = std::uint32_t (*)();
 std::uint32_t clockSeconds();
 void setClockForTesting(ClockSeconds clock); // nullptr restores the real clock
 
-// Seeds the calling thread's generator with the clock's current second.
+// Seeds the calling thread's generator with the clock's current second, as
+// it stands: two seedings within one second give the same sequence (Auto
+// Tip pressed twice gives the same tip). The seed is noted as taken.
 void seedThreadRandomFromClock();
+
+// Seeds the calling thread's generator with the clock's current second, or,
+// where this process has seeded a generator with that second already, with
+// the next second that none has had (SeedsTaken::takeFresh); returns the
+// seed. The worker seeds so: none of its sequences repeats one it has counted
+// or the one that made the tip.
+std::uint32_t seedThreadRandomFresh();
+
+// Tests start each case as a process that has seeded nothing.
+void forgetSeedsForTesting();
