@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage: scripts/deps.sh run|package|test
+# Usage: scripts/deps.sh run|package|web|test
 # Makes sure the Debian packages the program (run), its Debian package
 # (package) or its tests (test, which include the package's) need are
 # installed: as root it installs what is missing, otherwise it prints the
@@ -11,15 +11,19 @@ run_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev 
 package_packages=("${run_packages[@]}" dpkg-dev desktop-file-utils lintian)
 # dbus-x11 as on most desktops: without a session bus, libdbus starts one
 # through its dbus-launch. openbox: a window manager for the window's test.
+# emscripten, nodejs and chromium: the web page, built, served and tested in a
+# real browser (scripts/web.sh).
+web_packages=(emscripten nodejs chromium)
 test_packages=("${package_packages[@]}" xvfb xauth libbenchmark-dev clang libclang-rt-14-dev
                strace fontconfig xdotool x11-utils clang-format locales dbus-daemon dbus-x11 openbox qemu-user
-               man-db bash-completion g++-mingw-w64-x86-64-posix wine64 parallel)
+               man-db bash-completion g++-mingw-w64-x86-64-posix wine64 parallel "${web_packages[@]}")
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
   package) wanted=("${package_packages[@]}") ;;
+  web) wanted=("${web_packages[@]}" nlohmann-json3-dev cmake ninja-build) ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|package|web|test" >&2; exit 2 ;;
 esac
 
 missing=()

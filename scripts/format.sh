@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The source folders, not git's list: a copy without git is checked too.
-mapfile -t files < <(find src platform tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) | sort)
+mapfile -t files < <(find src platform tests bench fuzz web \( -name '*.cpp' -o -name '*.h' \) | sort)
 [[ ${#files[@]} -gt 0 ]] || { echo "format: no C++ files found" >&2; exit 1; }
 if [[ ${1:-} == --fix ]]; then
   clang-format -i "${files[@]}"

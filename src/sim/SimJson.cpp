@@ -4,7 +4,8 @@
 #include "SimRules.h"
 #include "SimSlip.h"
 
-#include <charconv>
+#include <locale>
+#include <sstream>
 
 namespace {
 
@@ -23,8 +24,12 @@ Json trefferJson(Rules rules, const std::uint64_t (&perClass)[10])
 
 double jsonDecimal(const std::string& text)
 {
+    // Read in the classic locale, as from_chars would (which not every C++
+    // library has for floating point yet: emscripten's lacks it).
     double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    in >> value;
     return value;
 }
 

@@ -9,12 +9,33 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 
 #ifdef __linux__
 #include <sched.h>
 #endif
 
 namespace {
+
+// A thread joined when it goes out of scope, as std::jthread is (which not
+// every C++ library has yet: emscripten's lacks it).
+class JoinedThread {
+public:
+    template <class F>
+    explicit JoinedThread(F&& f) : thread_(std::forward<F>(f))
+    {
+    }
+    JoinedThread(JoinedThread&&) noexcept = default;
+    JoinedThread& operator=(JoinedThread&&) = delete;
+    ~JoinedThread()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    std::thread thread_;
+};
 
 // The stretches of one stream and the threads that walk them. Stretches are
 // handed out in stream order, an abandoned one again before any new one, so
@@ -189,7 +210,7 @@ StreamRun runStream(const StreamJob& job, unsigned threads, std::uint64_t stretc
 
     const auto start = std::chrono::steady_clock::now();
     {
-        std::vector<std::jthread> pool;
+        std::vector<JoinedThread> pool;
         try {
             for (unsigned t = 0; t < std::max(threads, 1u); ++t)
                 pool.emplace_back([&] {

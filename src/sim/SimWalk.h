@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // One stream of draws cut into stretches of the generator's values, walked
@@ -86,6 +87,9 @@ public:
     std::uint64_t position() const { return now_.position; } // where the stream's next draw begins
     const std::vector<TipTally>& tallies() const { return now_.tallies; }
     const std::vector<StreamRecord>& records() const { return records_; }
+    // Hands the records kept so far over; the join keeps no copy (a stream
+    // shown while it runs keeps a record for every picture of it).
+    std::vector<StreamRecord> takeRecords() { return std::exchange(records_, {}); }
     // The draw after which the walk of a stretch beginning at `begin` met
     // the stream, of the last add; for tests.
     std::uint64_t lastMeeting() const { return lastMeeting_; }

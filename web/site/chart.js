@@ -1,0 +1,126 @@
+// The two live charts, drawn on canvases with nothing but the 2D context:
+// the observed odds of the window's eight rows against the draws (both
+// axes logarithmic), and the net money against the years.
+
+const Colours = ['#b00020', '#e65100', '#8d6e00', '#2e7d32', '#00838f', '#1565c0', '#6a1b9a', '#4e342e'];
+
+function setUp(canvas) {
+  const ratio = window.devicePixelRatio || 1;
+  const width = canvas.clientWidth, height = canvas.clientHeight;
+  if (canvas.width !== Math.round(width * ratio) || canvas.height !== Math.round(height * ratio)) {
+    canvas.width = Math.round(width * ratio);
+    canvas.height = Math.round(height * ratio);
+  }
+  const g = canvas.getContext('2d');
+  g.setTransform(ratio, 0, 0, ratio, 0, 0);
+  g.clearRect(0, 0, width, height);
+  g.font = '11px sans-serif';
+  return { g, width, height };
+}
+
+function powerText(e) {
+  const n = 10 ** e;
+  return n >= 1e6 ? `1e${e}` : String(n);
+}
+
+function axes(g, box, xTicks, yTicks) {
+  g.strokeStyle = '#888';
+  g.fillStyle = '#333';
+  g.lineWidth = 1;
+  g.strokeRect(box.left, box.top, box.right - box.left, box.bottom - box.top);
+  g.textAlign = 'center';
+  g.textBaseline = 'top';
+  for (const t of xTicks) g.fillText(t.text, t.x, box.bottom + 3);
+  g.textAlign = 'right';
+  g.textBaseline = 'middle';
+  for (const t of yTicks) g.fillText(t.text, box.left - 4, t.y);
+}
+
+// points: [{draws, counters: [8]}]; exact: the rows' exact odds.
+export function drawOdds(canvas, points, exact, labels) {
+  const { g, width, height } = setUp(canvas);
+  const box = { left: 44, top: 8, right: width - 8, bottom: height - 20 };
+  const last = points.length ? points[points.length - 1].draws : 10;
+  const xMax = Math.max(1, Math.ceil(Math.log10(Math.max(10, last))));
+  const yMax = 9; // past the jackpot's 139,838,160
+  const x = (d) => box.left + (Math.log10(Math.max(d, 1)) / xMax) * (box.right - box.left);
+  const y = (o) => box.bottom - (Math.log10(Math.max(o, 1)) / yMax) * (box.bottom - box.top);
+  const xTicks = [], yTicks = [];
+  for (let e = 0; e <= xMax; e += Math.max(1, Math.ceil(xMax / 6))) xTicks.push({ x: x(10 ** e), text: powerText(e) });
+  for (let e = 0; e <= yMax; e += 3) yTicks.push({ y: y(10 ** e), text: powerText(e) });
+  axes(g, box, xTicks, yTicks);
+  g.save();
+  g.beginPath();
+  g.rect(box.left, box.top, box.right - box.left, box.bottom - box.top);
+  g.clip();
+  exact.forEach((odds, k) => {
+    g.strokeStyle = Colours[k];
+    g.setLineDash([4, 4]);
+    g.beginPath();
+    g.moveTo(box.left, y(odds));
+    g.lineTo(box.right, y(odds));
+    g.stroke();
+    g.setLineDash([]);
+    g.beginPath();
+    let drawing = false;
+    for (const p of points) {
+      const hits = p.counters[k];
+      if (hits === 0) {
+        drawing = false;
+        continue;
+      }
+      const px = x(p.draws), py = y(p.draws / hits);
+      if (drawing) g.lineTo(px, py);
+      else g.moveTo(px, py);
+      drawing = true;
+    }
+    g.lineWidth = 1.5;
+    g.stroke();
+  });
+  g.restore();
+  g.textAlign = 'left';
+  g.textBaseline = 'top';
+  labels.forEach((label, k) => {
+    g.fillStyle = Colours[k];
+    g.fillText(label.trim().replace(/\s+/g, ' '), box.left + 6 + (k % 2) * Math.min(150, (box.right - box.left) / 2),
+               box.top + 4 + Math.floor(k / 2) * 13);
+  });
+}
+
+// points: [{years, net}] in euros; expected: the net per year to expect.
+export function drawMoney(canvas, points, expectedPerYear, style) {
+  const { g, width, height } = setUp(canvas);
+  const box = { left: 70, top: 8, right: width - 8, bottom: height - 20 };
+  const lastYears = points.length ? points[points.length - 1].years : 1;
+  const xMax = Math.max(lastYears, 1e-9);
+  let low = Math.min(0, expectedPerYear * xMax), high = 0;
+  for (const p of points) {
+    low = Math.min(low, p.net);
+    high = Math.max(high, p.net);
+  }
+  if (high - low < 1) low -= 1;
+  const x = (v) => box.left + (v / xMax) * (box.right - box.left);
+  const y = (v) => box.bottom - ((v - low) / (high - low)) * (box.bottom - box.top);
+  const format = (v) => new Intl.NumberFormat(style, { notation: 'compact', maximumFractionDigits: 1 }).format(v);
+  const xTicks = [0, 0.5, 1].map((f) => ({ x: x(f * xMax), text: format(f * xMax) }));
+  const yTicks = [low, (low + high) / 2, high].map((v) => ({ y: y(v), text: `${format(v)} €` }));
+  axes(g, box, xTicks, yTicks);
+  g.strokeStyle = '#888';
+  g.beginPath();
+  g.moveTo(box.left, y(0));
+  g.lineTo(box.right, y(0));
+  g.stroke();
+  g.strokeStyle = '#1565c0';
+  g.setLineDash([4, 4]);
+  g.beginPath();
+  g.moveTo(x(0), y(0));
+  g.lineTo(x(xMax), y(expectedPerYear * xMax));
+  g.stroke();
+  g.setLineDash([]);
+  g.strokeStyle = '#b00020';
+  g.lineWidth = 1.5;
+  g.beginPath();
+  g.moveTo(x(0), y(0));
+  for (const p of points) g.lineTo(x(p.years), y(p.net));
+  g.stroke();
+}

@@ -1,0 +1,148 @@
+// The joiner, one Web Worker: hands the stretches of the stream out to the
+// walkers in stream order, two at a time each so that none waits for the
+// next, joins their walks in that order into the one stream (as lotto-sim
+// joins its threads' and its parts' walks), and sends the page pictures of
+// it some 30 ms apart. Stop leaves the stream at the picture sent last; a
+// walk that comes back after it is dropped.
+'use strict';
+importScripts('lotto-web.js');
+
+const StretchValues = 1n << 22n; // about half a million draws, some 10 ms of one core
+const PictureMs = 30;
+const engine = createLottoEngine();
+let m = null;
+
+const walkers = []; // {port, out: walks asked for and not back}
+let run = 0; // the run a walk belongs to; a Stop or Start begins another
+let running = false;
+let begin = 0n; // where stretch 0 of this run begins
+let most = '0'; // the walks' greatest number of draws
+let nextStretch = 0;
+let nextJoin = 0;
+const walked = new Map(); // stretch -> words, walked and not yet joined
+let rate = null; // {draws, time} of a picture some time ago
+
+function call(name, ...args) {
+  return m.ccall(name, 'string', args.map(() => 'string'), args);
+}
+
+function feed(walker) {
+  while (running && walker.out < 2) {
+    const b = begin + BigInt(nextStretch) * StretchValues;
+    walker.port.postMessage({ type: 'walk', run, k: nextStretch, begin: b.toString(),
+                              end: (b + StretchValues).toString(), most });
+    ++nextStretch;
+    ++walker.out;
+  }
+}
+
+// Keeps the pictures some PictureMs apart from what the draws a second
+// have been lately.
+function pace(pictures) {
+  if (pictures.length === 0) return;
+  const now = performance.now();
+  const draws = Number(pictures[pictures.length - 1].draws);
+  if (rate === null || draws < rate.draws) {
+    rate = { draws, time: now };
+  } else if (now - rate.time >= 250) {
+    const perMs = (draws - rate.draws) / (now - rate.time);
+    m.ccall('lw_set_spacing', null, ['number'], [Math.max(65536, perMs * PictureMs)]);
+    rate = { draws, time: now };
+  }
+}
+
+function verdicts() {
+  return [0, 1, 2].map((r) => JSON.parse(m.ccall('lw_verdict', 'string', ['number'], [r])));
+}
+
+function send(type, extra = {}) {
+  const pictures = JSON.parse(call('lw_pictures'));
+  pace(pictures);
+  postMessage({ type, pictures, verdicts: verdicts(), ...extra });
+}
+
+function joinWalks() {
+  let ended = false;
+  while (!ended && walked.has(nextJoin)) {
+    const words = new Uint8Array(walked.get(nextJoin));
+    walked.delete(nextJoin);
+    const at = m.ccall('lw_words', 'number', ['number'], [words.length / 8]);
+    m.HEAPU8.set(words, at);
+    ended = m.ccall('lw_join_add', 'number', [], []) === 1;
+    ++nextJoin;
+  }
+  if (!ended) {
+    send('pictures');
+    return;
+  }
+  running = false;
+  ++run;
+  walked.clear();
+  send('pictures');
+  postMessage({ type: 'ended', picture: JSON.parse(call('lw_stop')), verdicts: verdicts() });
+}
+
+function onWalk(walker, event) {
+  --walker.out;
+  const walk = event.data;
+  if (walk.run === run && running) {
+    walked.set(walk.k, walk.words);
+    joinWalks();
+  }
+  feed(walker);
+}
+
+function start(mostDraws) {
+  const b = JSON.parse(call('lw_join_begin', mostDraws));
+  ++run;
+  walked.clear();
+  if (b.ended) {
+    postMessage({ type: 'ended', picture: JSON.parse(call('lw_stop')), verdicts: verdicts() });
+    return;
+  }
+  begin = BigInt(b.begin);
+  most = b.most;
+  nextStretch = 0;
+  nextJoin = 0;
+  running = true;
+  rate = null;
+  walkers.forEach(feed);
+}
+
+function stop() {
+  running = false;
+  ++run;
+  walked.clear();
+  send('stopped', { picture: JSON.parse(call('lw_stop')) });
+}
+
+async function handle(event) {
+  m = await engine;
+  const message = event.data;
+  switch (message.type) {
+    case 'walkers':
+      for (const port of message.ports) {
+        const walker = { port, out: 0 };
+        port.onmessage = (e) => onWalk(walker, e);
+        walkers.push(walker);
+      }
+      break;
+    case 'setup':
+      postMessage({ type: 'setup', facts: JSON.parse(call('lw_setup', message.settings)) });
+      for (const w of walkers) w.port.postMessage({ type: 'setup', settings: message.settings });
+      break;
+    case 'autoTip':
+      postMessage({ type: 'autoTip', tip: JSON.parse(call('lw_auto_tip')) });
+      break;
+    case 'start':
+      start(message.most);
+      break;
+    case 'stop':
+      stop();
+      break;
+  }
+}
+
+onmessage = (event) => {
+  handle(event).catch((e) => postMessage({ type: 'failed', why: String(e && e.message || e) }));
+};
