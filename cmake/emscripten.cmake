@@ -32,5 +32,6 @@ set(CMAKE_CXX_FLAGS_INIT "-fexceptions -isystem ${web_headers}")
 # that the one node's event loop is free to start the others.
 if(LOTTO_WASM_CLI)
   set(CMAKE_CXX_FLAGS_INIT "${CMAKE_CXX_FLAGS_INIT} -pthread")
-  set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -pthread -sPROXY_TO_PTHREAD -sEXIT_RUNTIME -sALLOW_MEMORY_GROWTH -sNODERAWFS -sENVIRONMENT=node,worker")
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -pthread -sPROXY_TO_PTHREAD -sEXIT_RUNTIME -sALLOW_MEMORY_GROWTH \
+-Wno-pthreads-mem-growth -sNODERAWFS -sENVIRONMENT=node,worker --pre-js ${CMAKE_CURRENT_LIST_DIR}/emscripten-node.js")
 endif()

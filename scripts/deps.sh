@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Usage: scripts/deps.sh run|package|web|test
 # Makes sure the Debian packages the program (run), its Debian package
-# (package) or its tests (test, which include the package's) need are
-# installed: as root it installs what is missing, otherwise it prints the
-# command to run and fails.
+# (package), the web page (web) or the tests (test, which include the
+# package's and the page's) need are installed: as root it installs what is
+# missing, otherwise it prints the command to run and fails.
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libxcb1-dev gettext nlohmann-json3-dev

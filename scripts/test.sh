@@ -2,7 +2,8 @@
 # Checks the formatting, builds everything and runs every test: the normal
 # build, the whole suite under AddressSanitizer with UndefinedBehaviorSanitizer,
 # the worker's tests under ThreadSanitizer, a short run of each fuzzer, lotto-sim
-# built for Windows and run under Wine, and the Debian package built and
+# built for Windows and run under Wine, the web page built with emscripten and
+# tested in headless Chromium (scripts/web.sh), and the Debian package built and
 # checked (lintian too). Ends with the figures the tests report (presses and
 # closes survived, close times), what the tests skipped and the time it all took.
 set -euo pipefail
@@ -45,6 +46,9 @@ echo "== lotto-sim for Windows: built by MinGW-w64, run under Wine"
 stage=$SECONDS
 scripts/windows.sh build/src/lotto-sim
 echo "-- Windows stage: $((SECONDS - stage)) s"
+
+echo "== the web page: built by emscripten, tested in headless Chromium; lotto-sim for WebAssembly under node"
+scripts/web.sh test build/src/lotto-sim
 
 echo "== Debian package"
 stage=$SECONDS

@@ -113,6 +113,8 @@ export class Page {
     await this.send('Runtime.enable');
     await this.send('Network.enable');
     await this.send('Log.enable');
+    // Focus as a window in front has it, though no window is on a screen.
+    await this.send('Emulation.setFocusEmulationEnabled', { enabled: true });
   }
 
   // Width and height in CSS pixels; `mobile` as a phone reports itself.

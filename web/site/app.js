@@ -119,7 +119,8 @@ function message(text, focus) {
   dialog.showModal();
   $('message-ok').focus();
 }
-dialog.addEventListener('close', () => focusAfterMessage && focusAfterMessage.focus());
+// After the box has given the focus back to what had it, as a dialog does.
+dialog.addEventListener('close', () => setTimeout(() => focusAfterMessage && focusAfterMessage.focus()));
 
 $('auto-tip').addEventListener('click', () => joiner.postMessage({ type: 'autoTip' }));
 

@@ -28,9 +28,11 @@ function axes(g, box, xTicks, yTicks) {
   g.fillStyle = '#333';
   g.lineWidth = 1;
   g.strokeRect(box.left, box.top, box.right - box.left, box.bottom - box.top);
-  g.textAlign = 'center';
   g.textBaseline = 'top';
-  for (const t of xTicks) g.fillText(t.text, t.x, box.bottom + 3);
+  xTicks.forEach((t, i) => {
+    g.textAlign = i === xTicks.length - 1 ? 'right' : i === 0 ? 'left' : 'center';
+    g.fillText(t.text, t.x, box.bottom + 3);
+  });
   g.textAlign = 'right';
   g.textBaseline = 'middle';
   for (const t of yTicks) g.fillText(t.text, box.left - 4, t.y);
