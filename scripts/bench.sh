@@ -301,6 +301,56 @@ goal_window_memory() {
     "$(awk -v v="$kib" 'BEGIN { print (v < 80 * 1024) ? 1 : 0 }')" "(while drawing with the window shown)"
 }
 
+# The web page in headless Chromium (bench/web_bench.mjs): one walker
+# against the native portable path on one thread, counting alike (every rule
+# set, as the page does), and a walker on every core against one walker
+# times the cores; how soon a Stop is obeyed. The native runs come before
+# and after the page's, the medians count.
+web_json="" web_native=""
+need_web_figures() {
+  [[ -z $web_json ]] || return 0
+  scripts/web.sh build >/dev/null
+  local native=() _
+  portable() {
+    LOTTO_ENGINE=portable build/src/lotto-sim --threads 1 --rules classic,2013,current --seed 4711 \
+      --tip 1,3,8,17,22,49 --super 5 --draws 300000000 --json | grep -o '"draws_per_second":[0-9.]*' | head -1 | cut -d: -f2
+  }
+  native+=("$(portable)" "$(portable)")
+  web_json=$(node bench/web_bench.mjs build-web/web/site 3)
+  native+=("$(portable)")
+  web_native=$(printf '%s\n' "${native[@]}" | sort -g | sed -n 2p)
+}
+web_median() { # FIELD: the median of the JSON's list FIELD
+  node -e 'const v = JSON.parse(process.argv[1])[process.argv[2]].sort((a, b) => a - b); console.log(v[v.length >> 1])' \
+    "$web_json" "$1"
+}
+web_field() { node -e 'console.log(JSON.parse(process.argv[1])[process.argv[2]])' "$web_json" "$1"; }
+
+goal_web_one_worker() {
+  need_web_figures
+  local one
+  one=$(web_median one)
+  report "web: one walker vs native portable path" "$(ratio "$one" "$web_native")" ">= 0.80" \
+    "$(at_least "$(raw_ratio "$one" "$web_native")" 0.8)" "($(millions "$one") against $(millions "$web_native") draws/s)"
+}
+
+goal_web_all_workers() {
+  need_web_figures
+  local one all cores
+  one=$(web_median one) all=$(web_median all) cores=$(web_field cores)
+  report "web: $cores walkers vs one times $cores" "$(ratio "$all" "$(awk -v a="$one" -v c="$cores" 'BEGIN { print a * c }')")" \
+    ">= 0.80" "$(at_least "$(raw_ratio "$all" "$(awk -v a="$one" -v c="$cores" 'BEGIN { print a * c }')")" 0.8)" \
+    "($(millions "$all") draws/s; longest task of the page's thread $(web_field longestTaskMs) ms)"
+}
+
+goal_web_stop() {
+  need_web_figures
+  local worst
+  worst=$(node -e 'console.log(Math.max(...JSON.parse(process.argv[1]).stopMs).toFixed(1))' "$web_json")
+  report "web: Stop obeyed after (worst of 5)" "$worst ms" "<= 100 ms" "$(awk -v v="$worst" 'BEGIN { print (v <= 100) ? 1 : 0 }')" \
+    "(from the press to the stream standing still, every walker drawing)"
+}
+
 goals=(
   goal_engine_paths
   goal_avx512_speed
@@ -319,6 +369,9 @@ goals=(
   goal_stop_latency
   goal_close
   goal_window_memory
+  goal_web_one_worker
+  goal_web_all_workers
+  goal_web_stop
 )
 
 [[ $# -gt 0 ]] && goals=("$@")

@@ -14,9 +14,11 @@ cd "$(dirname "$0")/.."
 here=$PWD
 scripts/deps.sh test
 
-names=() files=() searches=() replacements=()
-# fault NAME FILE TEXT REPLACEMENT
-fault() { names+=("$1") files+=("$2") searches+=("$3") replacements+=("$4"); }
+names=() files=() searches=() replacements=() kinds=()
+# fault NAME FILE TEXT REPLACEMENT: caught by the tests that CTest runs
+fault() { names+=("$1") files+=("$2") searches+=("$3") replacements+=("$4") kinds+=(ctest); }
+# webfault NAME FILE TEXT REPLACEMENT: caught by the web page's tests (scripts/web.sh test)
+webfault() { names+=("$1") files+=("$2") searches+=("$3") replacements+=("$4") kinds+=(web); }
 
 # The engine: draw, classification, counters, generator, sort, automatic tip.
 fault engine-superzahl-ignored src/engine/LottoEngine.cpp \
@@ -269,6 +271,23 @@ fault sim-2013-class-1-at-15-percent src/sim/SimMoney.cpp \
 fault sim-chart-written-in-place src/chart/SimChart.cpp \
   'std::string why = writeInto(scratch, "wbx", bytes);' 'std::string why = writeInto(target.string(), "wb", bytes);'
 
+# The web page: the picture after a record, the stream after Stop, the
+# money's rule set, the window's texts and fields; lotto-sim under node.
+webfault web-picture-without-its-draw web/LottoWeb.cpp \
+  '    p.at.draws += r.draws;' ''
+webfault web-stop-leaves-the-stream-where-it-began web/LottoWeb.cpp \
+  '    page.from = page.shown.at;' ''
+webfault web-money-always-classic web/site/app.js \
+  'const money = p.money[r];' 'const money = p.money[0];'
+webfault web-clamp-lets-fifty-through web/site/tip.js \
+  "n > 49 ? '49' : digits" "n > 50 ? '49' : digits"
+webfault web-message-names-the-next-field web/site/tip.js \
+  'if (!/^[0-9]+$/.test(text)) return { field: k };' 'if (!/^[0-9]+$/.test(text)) return { field: k + 1 };'
+webfault web-count-text-not-rounded web/site/format.js \
+  "(all[15] >= '5' ? 1n : 0n)" '0n'
+webfault web-node-lotto-sim-without-its-environment cmake/emscripten-node.js \
+  'ENV[names[i]] = process.env[names[i]];' ';'
+
 if [[ ${1:-} == --list ]]; then
   printf '%s\n' "${names[@]}"
   exit 0
@@ -335,6 +354,12 @@ cmake -S "$tree" -B "$tree/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLOTTO_BUIL
 build || { echo "mutate: the unchanged code does not build: $tree/build.log" >&2; exit 2; }
 failed=$(failing_tests)
 [[ -z $failed ]] || { echo "mutate: tests fail without a fault: $(echo $failed)" >&2; exit 2; }
+# The web page's checks that fail, one line each; empty when all pass.
+failing_web_checks() {
+  (cd "$tree" && timeout 1200 scripts/web.sh test "$tree/build/src/lotto-sim" >"$tree/web.log" 2>&1) && return 0
+  stop_leftovers
+  grep -E '^not ok|^lotto-sim under node:' "$tree/web.log" | sed -e 's/^not ok [0-9]* - //' -e 's/ /_/g' || echo web.sh
+}
 
 planted=0 uncaught=()
 for i in "${!names[@]}"; do
@@ -344,6 +369,17 @@ for i in "${!names[@]}"; do
   MUT_TEXT=${searches[$i]} MUT_BY=${replacements[$i]} \
     perl -0777 -pi -e 's/\Q$ENV{MUT_TEXT}\E/$ENV{MUT_BY}/' "$tree/$file"
   planted=$((planted + 1))
+  if [[ ${kinds[$i]} == web ]]; then
+    failed=$(failing_web_checks)
+    if [[ -n $failed ]]; then
+      echo "$name ($file): caught by $(echo $failed | sed 's/ /, /g')"
+    else
+      echo "$name ($file): NOT CAUGHT"
+      uncaught+=("$name")
+    fi
+    mv "$tree/$file.unchanged" "$tree/$file" && touch "$tree/$file"
+    continue
+  fi
   if ! build; then
     echo "$name ($file): DOES NOT BUILD, see $tree/build.log" >&2
     mv "$tree/$file.unchanged" "$tree/$file" && touch "$tree/$file" # newer than the fault's build

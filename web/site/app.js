@@ -74,6 +74,7 @@ joiner.onmessage = (event) => {
       break;
     case 'stopped':
       show([...m.pictures, m.picture], m.verdicts);
+      document.body.dataset.stopped = String(performance.now());
       break;
     case 'ended':
       show([m.picture], m.verdicts);
@@ -166,6 +167,8 @@ $('tip-form').addEventListener('submit', (event) => {
   if (!state.taken && !acceptFields()) return;
   if (state.running) {
     state.running = false;
+    // When Stop was pressed and when the stream stood still, for the benchmark.
+    document.body.dataset.stopPressed = String(performance.now());
     joiner.postMessage({ type: 'stop' });
     $('start').textContent = t.start;
     return;

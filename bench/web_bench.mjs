@@ -1,0 +1,59 @@
+// The page's speed in headless Chromium (tests/web/browser.mjs), as
+// scripts/bench.sh reports it: the draws a second of one walker and of one
+// walker per core, each from Start to the run's end; how soon a Stop is
+// obeyed; the longest task of the page's own thread while it draws.
+//   node bench/web_bench.mjs SITE_FOLDER [ROUNDS]
+// Prints one JSON object: {cores, one: [draws/s...], all: [...], stopMs: [...], longestTaskMs}.
+import { spawn } from 'node:child_process';
+import { Browser } from '../tests/web/browser.mjs';
+
+const [site, rounds = '3'] = process.argv.slice(2);
+const server = spawn(process.execPath, [new URL('../web/serve.mjs', import.meta.url).pathname, site, '0'],
+                     { stdio: ['ignore', 'pipe', 'inherit'] });
+const address = await new Promise((resolve) => server.stdout.on('data', (d) => resolve(/serving (\S+)/.exec(String(d))[1])));
+const browser = await Browser.launch();
+const tip = 'seed=4711&tip=1,3,8,17,22,49&super=5';
+
+async function rate(workers, draws) {
+  const page = await browser.newPage();
+  await page.goto(`${address}?${tip}&draws=${draws}&lang=en${workers ? `&workers=${workers}` : ''}`);
+  await new Promise((r) => setTimeout(r, 500)); // the workers' modules compiled
+  const start = await page.eval('performance.now()');
+  await page.click('#start');
+  await page.until(`document.getElementById('start').textContent === 'Start'`, 300000);
+  const end = await page.eval('performance.now()');
+  const cores = await page.eval('navigator.hardwareConcurrency');
+  await page.close();
+  return { perSecond: (draws / (end - start)) * 1000, cores };
+}
+
+async function stopAndTasks() {
+  const page = await browser.newPage();
+  await page.goto(`${address}?${tip}&lang=en`);
+  await page.eval(`window.longest = 0; new PerformanceObserver((list) => { for (const e of list.getEntries())
+                   window.longest = Math.max(window.longest, e.duration); }).observe({ entryTypes: ['longtask'] })`);
+  const stops = [];
+  for (let i = 0; i < 5; ++i) {
+    await page.click('#start');
+    await new Promise((r) => setTimeout(r, 400 + 100 * i));
+    await page.click('#start');
+    await page.until(`Number(document.body.dataset.stopped) > Number(document.body.dataset.stopPressed)`, 5000);
+    stops.push(await page.eval(`Number(document.body.dataset.stopped) - Number(document.body.dataset.stopPressed)`));
+  }
+  const longest = await page.eval('window.longest');
+  await page.close();
+  return { stops, longest };
+}
+
+const one = [], all = [];
+let cores = 0;
+for (let i = 0; i < Number(rounds); ++i) {
+  one.push((await rate(1, 300000000)).perSecond);
+  const r = await rate(0, 3000000000);
+  all.push(r.perSecond);
+  cores = r.cores;
+}
+const { stops, longest } = await stopAndTasks();
+console.log(JSON.stringify({ cores, one, all, stopMs: stops, longestTaskMs: longest }));
+await browser.close();
+server.kill();
