@@ -108,6 +108,10 @@ test('the counts equal lotto-sim\'s for a table of seeds, tips and draws', async
 test('Stop and Start go on with the same stream', async () => {
   const [seed, tip, superZahl] = [99, '3,7,19,23,31,42', 4];
   const page = await open(`seed=${seed}&tip=${tip}&super=${superZahl}&draws=4000000000`);
+  // Every draw count the page shows, to see that Start goes on and never begins again.
+  await page.eval(`window.shownDraws = []; new MutationObserver(() => window.shownDraws.push(
+    Number(document.getElementById('draws').textContent.replaceAll('.', '')))).observe(
+    document.getElementById('draws'), { childList: true, characterData: true, subtree: true })`);
   let before = 0;
   for (let round = 0; round < 3; ++round) {
     await page.click('#start');
@@ -123,6 +127,9 @@ test('Stop and Start go on with the same stream', async () => {
     assertSameCounts(stopped, lottoSimRun(seed, tip, superZahl, draws), `stopped at ${draws}`);
     before = draws;
   }
+  const shown = await page.eval('window.shownDraws');
+  assert.ok(shown.length > 3 && shown.every((d, i) => i === 0 || d >= shown[i - 1]),
+            `the draws only ever grow: ${shown.slice(0, 40)}`);
   // A limit set while stopped ends the run there, on the same stream.
   await page.eval(`document.getElementById('most').value = '${before + 123457}'`);
   await runToEnd(page, before + 123457);
