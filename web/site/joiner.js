@@ -55,10 +55,13 @@ function verdicts() {
   return [0, 1, 2].map((r) => JSON.parse(m.ccall('lw_verdict', 'string', ['number'], [r])));
 }
 
+// The pictures made since the last, with the verdicts on the last of them;
+// nothing while a join made none (most joins make none: the page would
+// hear of every stretch).
 function send(type, extra = {}) {
   const pictures = JSON.parse(call('lw_pictures'));
   pace(pictures);
-  postMessage({ type, pictures, verdicts: verdicts(), ...extra });
+  if (pictures.length > 0 || type !== 'pictures') postMessage({ type, pictures, verdicts: verdicts(), ...extra });
 }
 
 function joinWalks() {
