@@ -5,6 +5,7 @@
 #include "SimChart.h"
 #include "SimOptions.h"
 #include "SimRun.h"
+#include "SimSeedTip.h"
 #include "SimSetup.h"
 
 #include <QDir>
@@ -251,6 +252,8 @@ private slots:
         QTest::newRow("part without json") << QStringList{"--draws", "10", "--part", "1/2"} << "add --json";
         QTest::newRow("part beyond its count")
             << QStringList{"--draws", "10", "--part", "3/2", "--json"} << "is not a part I/N";
+        QTest::newRow("part without seed")
+            << QStringList{"--draws", "10", "--part", "1/2", "--json"} << "--part needs --seed";
         QTest::newRow("part with until") << QStringList{"--draws", "10", "--part", "1/2", "--json", "--until", "3"}
                                          << "does not go with --until";
         QTest::newRow("merge with a run's option")
@@ -362,11 +365,11 @@ private slots:
         QVERIFY(parseSimArgs({"--help"}).error.empty());
     }
 
-    // What the options leave open comes from the clock, the processors and a
-    // tip drawn from a seed of its own; what they give is kept.
+    // What the options leave open comes from the clock, the processors and
+    // the seed; what they give is kept.
     void settingFillsWhatTheOptionsLeaveOpen()
     {
-        const SimDefaults defaults{1700000000u, 6, 4711};
+        const SimDefaults defaults{1700000000u, 6};
         const auto settingOf = [](const SimOptions& o, const SimDefaults& d, const std::string& engine) {
             return settingsOf(o, d, engine).at(0);
         };
@@ -376,18 +379,9 @@ private slots:
         QCOMPARE(open.plan.draws, UINT64_MAX);
         QCOMPARE(open.stake, defaultStake(Rules::Current));
         QCOMPARE(open.engine, std::string("x"));
-        // The tip: six different numbers, ascending, the same for the same seed, other for another.
-        const TipNumbers tip = open.plan.tips.at(0);
-        QVERIFY(std::is_sorted(tip.begin(), tip.end()) && std::adjacent_find(tip.begin(), tip.end()) == tip.end());
-        QVERIFY(tip.front() >= 1 && tip.back() <= 49 && open.plan.superZahl >= 0 && open.plan.superZahl <= 9);
-        QVERIFY(settingOf(parseSimArgs({"--until", "3"}).options, defaults, "x").plan.tips[0] == tip);
-        QVERIFY(settingOf(parseSimArgs({"--until", "3"}).options, {1700000000u, 6, 4712}, "x").plan.tips[0] != tip);
-        QVERIFY(tip != TipNumbers{}); // not the run's first draw from seed 1700000000 by chance
-        LottoRandom first;
-        first.seed(defaults.clockSecond);
-        LottoEngine e;
-        e.NeueZiehung(first);
-        QVERIFY(e.Gezogen[tip[0]] == 0 || e.Gezogen[tip[1]] == 0 || e.Gezogen[tip[2]] == 0);
+        QVERIFY((open.plan.tips == std::vector<TipNumbers>{seedTip(1700000000u).tip}));
+        QCOMPARE(open.plan.superZahl, seedTip(1700000000u).superZahl());
+        QVERIFY(open.tipFromSeed && open.superFromSeed);
 
         const SimSetting given = settingOf(parseSimArgs({"--draws", "9", "--seed", "5", "--threads", "2", "--tip",
                                                          "4,5,6,7,8,9", "--super", "3", "--stake", "2"})
@@ -399,11 +393,127 @@ private slots:
         QVERIFY((given.plan.tips == std::vector<TipNumbers>{{4, 5, 6, 7, 8, 9}}));
         QCOMPARE(given.plan.superZahl, 3);
         QCOMPARE(given.stake, Cents(200));
-        // A tip given without its super number: the super number is drawn, the tip kept.
+        QVERIFY(!given.tipFromSeed && !given.superFromSeed);
+        // A tip given without its super number, a system alone, a super number alone.
         const SimSetting noSuper =
-            settingOf(parseSimArgs({"--draws", "9", "--tip", "4,5,6,7,8,9"}).options, defaults, "x");
+            settingOf(parseSimArgs({"--draws", "9", "--seed", "5", "--tip", "4,5,6,7,8,9"}).options, defaults, "x");
         QVERIFY((noSuper.plan.tips == std::vector<TipNumbers>{{4, 5, 6, 7, 8, 9}}));
-        QCOMPARE(noSuper.plan.superZahl, open.plan.superZahl);
+        QCOMPARE(noSuper.plan.superZahl, seedTip(5).superZahl());
+        QVERIFY(!noSuper.tipFromSeed && noSuper.superFromSeed);
+        const SimSetting system = settingOf(
+            parseSimArgs({"--draws", "9", "--system", "1,2,3,4,5,6,7", "--super", "1"}).options, defaults, "x");
+        QVERIFY(system.plan.tips.empty() && system.plan.systems.size() == 1);
+        QVERIFY(!system.tipFromSeed && !system.superFromSeed);
+        const SimSetting onlySuper = settingOf(parseSimArgs({"--draws", "9", "--super", "1"}).options, defaults, "x");
+        QVERIFY((onlySuper.plan.tips == std::vector<TipNumbers>{seedTip(1700000000u).tip}));
+        QVERIFY(onlySuper.tipFromSeed && !onlySuper.superFromSeed);
+    }
+
+    // The tip and Superzahl a seed stands for, as a second program (Python,
+    // with math.comb) computed them from the rule in docs/parallel-runs.md;
+    // lotto-sim gives them on any number of threads and in every part.
+    void tipOfSeed_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<quint32>("losnummer");
+        QTest::newRow("0") << 0u << "14,31,43,44,45,48" << 4315279u;
+        QTest::newRow("1") << 1u << "7,8,13,14,18,25" << 7457817u;
+        QTest::newRow("2") << 2u << "7,12,18,21,24,46" << 7491496u;
+        QTest::newRow("7") << 7u << "4,13,26,27,38,43" << 167882u;
+        QTest::newRow("2026") << 2026u << "13,26,28,36,41,49" << 4716273u;
+        QTest::newRow("2^31 - 1") << 2147483647u << "4,12,15,18,40,42" << 370249u;
+        QTest::newRow("2^32 - 1") << 4294967295u << "5,10,19,26,28,38" << 3793985u;
+    }
+
+    void tipOfSeed()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(QString, tip);
+        QFETCH(quint32, losnummer);
+        const SeedTip ofSeed = seedTip(seed);
+        QVERIFY(ofSeed.tip == tipOf(tip));
+        QCOMPARE(ofSeed.losnummer, losnummer);
+        QCOMPARE(ofSeed.superZahl(), int(losnummer % 10));
+        const std::vector<quint64> numbersOfTip(ofSeed.tip.begin(), ofSeed.tip.end());
+        for (const char* threads : {"1", "2", "7"}) {
+            const QJsonObject o = jsonOf(
+                runLottoSim({"--seed", QString::number(seed), "--draws", "100", "--threads", threads, "--json"}));
+            QVERIFY2(numbers(o["tip"]) == numbersOfTip, threads);
+            QCOMPARE(o["super"].toInt(), ofSeed.superZahl());
+            QCOMPARE(o["tip_from"].toString(), QString("seed"));
+            QCOMPARE(o["super_from"].toString(), QString("seed"));
+        }
+        for (const char* part : {"1/3", "2/3", "3/3"}) {
+            const QJsonObject run = jsonOf(runLottoSim(
+                {"--seed", QString::number(seed), "--draws", "100", "--part", part, "--json"}))["run"]
+                                        .toObject();
+            QVERIFY2(numbers(run["tips"].toArray()[0]) == numbersOfTip, part);
+            QCOMPARE(run["super"].toInt(), ofSeed.superZahl());
+        }
+    }
+
+    // The rule takes nothing from the draw stream: by chance alone a seed's
+    // first draw would be its tip for one of 10,000 seeds in 1,400 samples.
+    void firstDrawIsNotTheTip()
+    {
+        for (quint32 seed = 0; seed < 10000; ++seed) {
+            LottoRandom random;
+            random.seed(seed);
+            LottoEngine first;
+            first.NeueZiehung(random);
+            const TipNumbers tip = seedTip(seed).tip;
+            QVERIFY2(!std::all_of(tip.begin(), tip.end(), [&](std::int32_t n) { return first.Gezogen[n] == 1; }),
+                     qPrintable(QString("seed %1").arg(seed)));
+        }
+    }
+
+    // The report and the JSON say which of the tip and the Superzahl the
+    // seed stands for and which were given.
+    void tipOriginReported_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("tipFrom");
+        QTest::addColumn<QString>("superFrom");
+        QTest::newRow("both from the seed")
+            << QStringList{} << "Tip      14 31 43 44 45 48, Superzahl 9, both from the seed"
+            << "seed"
+            << "seed";
+        QTest::newRow("super given") << QStringList{"--super", "3"}
+                                     << "Tip      14 31 43 44 45 48 from the seed, Superzahl 3"
+                                     << "seed"
+                                     << "given";
+        QTest::newRow("tip given") << QStringList{"--tip", "1,2,3,4,5,6"}
+                                   << "Tip      1 2 3 4 5 6, Superzahl 9 from the seed"
+                                   << "given"
+                                   << "seed";
+        QTest::newRow("both given") << QStringList{"--tip", "1,2,3,4,5,6", "--super", "3"}
+                                    << "Tip      1 2 3 4 5 6, Superzahl 3"
+                                    << "given"
+                                    << "given";
+        QTest::newRow("a system") << QStringList{"--system", "1,2,3,4,5,6,7"}
+                                  << "Tips     7 fields, Superzahl 9 for all, from the seed"
+                                  << "given"
+                                  << "seed";
+    }
+
+    void tipOriginReported()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, line);
+        QFETCH(QString, tipFrom);
+        QFETCH(QString, superFrom);
+        args << "--seed"
+             << "0"
+             << "--draws"
+             << "10";
+        const Ran text = runLottoSim(args, environment("C"));
+        QCOMPARE(text.exitCode, 0);
+        QVERIFY2(QString::fromUtf8(text.out).split('\n').contains(line), text.out.constData());
+        const QJsonObject json = jsonOf(runLottoSim(args << "--json"));
+        QCOMPARE(json["tip_from"].toString(), tipFrom);
+        QCOMPARE(json["super_from"].toString(), superFrom);
     }
 
     void helpEndsWithCode0()

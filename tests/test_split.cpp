@@ -306,9 +306,13 @@ private slots:
         QTest::newRow("a part twice") << "twice"
                                       << "part 1/3 is given twice";
         QTest::newRow("parts of two runs") << "other seed"
-                                           << "a part of another run than";
+                                           << "part1.json: seed 7, not 2024";
+        QTest::newRow("parts with other tips")
+            << "other tips"
+            << "part1.json: tips [[1,3,8,17,22,49],[4,11,21,31,39,46]], "
+               "not [[1,3,8,17,22,49],[4,11,21,31,39,45]]; tip from \"seed\", not \"given\"";
         QTest::newRow("parts of two splits") << "other split"
-                                             << "a part of another run than";
+                                             << "part1.json: parts 4, not 3";
         QTest::newRow("a report, not a part") << "report"
                                               << "not a part of a lotto-sim run";
         QTest::newRow("not JSON") << "garbage"
@@ -340,6 +344,11 @@ private slots:
             files << files[0];
         else if (problem == "other seed")
             files[2] = writeParts(dir, planOf(20000, 0, 7), 3, "other")[2];
+        else if (problem == "other tips")
+            rewrite(2, [](Json& j) {
+                j["run"]["tips"][1][5] = 46;
+                j["run"]["tip_from"] = "seed";
+            });
         else if (problem == "other split")
             files << writeParts(dir, planOf(20000), 4, "four")[3];
         else if (problem == "report")

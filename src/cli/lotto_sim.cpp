@@ -20,7 +20,6 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
-#include <random>
 
 namespace {
 
@@ -115,7 +114,7 @@ int main(int argc, char** argv)
     }
 
     const std::vector<SimSetting> settings =
-        settingsOf(options, {clockSeconds(), usableCores(), std::random_device{}()}, enginePathName(engine.path));
+        settingsOf(options, {clockSeconds(), usableCores()}, enginePathName(engine.path));
     const SimPlan& plan = settings.front().plan;
 
     std::signal(SIGINT, onInterrupt);

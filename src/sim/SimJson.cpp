@@ -51,6 +51,8 @@ Json simJsonObject(const SimSetting& s, const SimResult& r)
     if (plan.tips.size() == 1)
         out["tip"] = plan.tips[0];
     out["super"] = plan.superZahl;
+    out["tip_from"] = s.tipFromSeed ? "seed" : "given";
+    out["super_from"] = s.superFromSeed ? "seed" : "given";
     out["treffer"] = trefferJson(rules, perClass);
     out["seconds"] = jsonDecimal(decimalNumber(Wide(std::llround(r.seconds * 1e6)), 1000000, 6, plainStyle()));
     out["draws_per_second"] = std::llround(rate);

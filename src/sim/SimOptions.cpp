@@ -199,11 +199,12 @@ const Option options[] = {
     {"--seed", "S", 0, std::numeric_limits<std::uint32_t>::max(), storeWhole<&SimOptions::seed>,
      trLater("seed of the generator, 0 to 4294967295 (default: the clock's second, as the window does)")},
     {"--tip", "A,B,C,D,E,F", 1, 49, storeTip,
-     trLater("six different numbers from 1 to 49 (default: drawn at random); give it up to 12 times for the twelve "
+     trLater("six different numbers from 1 to 49 (default: the tip the seed stands for); give it up to 12 times for "
+             "the twelve "
              "fields of a play slip, all classified on the same draws"),
      MaxTips},
     {"--super", "Z", 0, 9, storeWhole<&SimOptions::superZahl>,
-     trLater("the super number of the slip, for all its tips, 0 to 9 (default: drawn at random)")},
+     trLater("the super number of the slip, for all its tips, 0 to 9 (default: the one the seed stands for)")},
     {"--system", "A,B,...", 1, 49, storeSystem,
      trLater("a system (Vollsystem): 7 to 13 different numbers from 1 to 49, playing every field of six of them, "
              "C(7,6) = 7 to C(13,6) = 1716 fields; may be given several times and with --tip, up to 12 tips and "
@@ -407,6 +408,8 @@ SimParse parseSimArgs(const std::vector<std::string>& args)
             return refuse("--part does not go with --until: a run that ends on a class is one stream");
         if (!o.plot.empty())
             return refuse("--part does not go with --plot: the chart comes with --merge");
+        if (!o.seed)
+            return refuse("--part needs --seed: every part draws from the same stream");
     }
     if (!o.draws && !o.until)
         return refuse("--draws is missing");

@@ -50,7 +50,7 @@ std::uint64_t clampedDraws(double d)
     return d <= 0 ? 0 : d >= 1.8e19 ? UINT64_MAX : static_cast<std::uint64_t>(d);
 }
 
-constexpr int FormatVersion = 2; // 2: counts by state, systems, several rule sets
+constexpr int FormatVersion = 3; // 2: counts by state, systems, several rule sets; 3: tip_from, super_from
 
 Json runOf(const std::vector<SimSetting>& settings, const std::vector<GivenPrize>& given)
 {
@@ -62,10 +62,51 @@ Json runOf(const std::vector<SimSetting>& settings, const std::vector<GivenPrize
         rules.push_back(rulesName(s.plan.rules));
         stakes.push_back(s.stake);
     }
-    const SimPlan& plan = settings.front().plan;
-    return {{"seed", plan.seed},     {"draws", plan.draws},         {"rules", rules},
-            {"tips", plan.tips},     {"systems", plan.systems},     {"super", plan.superZahl},
-            {"stake_cents", stakes}, {"given_prizes_cents", prizes}};
+    const SimSetting& s = settings.front();
+    const SimPlan& plan = s.plan;
+    return {{"seed", plan.seed},
+            {"draws", plan.draws},
+            {"rules", rules},
+            {"tips", plan.tips},
+            {"systems", plan.systems},
+            {"super", plan.superZahl},
+            {"tip_from", s.tipFromSeed ? "seed" : "given"},
+            {"super_from", s.superFromSeed ? "seed" : "given"},
+            {"stake_cents", stakes},
+            {"given_prizes_cents", prizes}};
+}
+
+// What differs between the runs of two parts, in words: "seed 8, not 7; ...".
+std::string runDifference(const Json& run, unsigned parts, const Json& other, unsigned otherParts)
+{
+    static const std::pair<const char*, const char*> names[] = {{"seed", "seed"},
+                                                                {"draws", "draws"},
+                                                                {"rules", "rules"},
+                                                                {"tips", "tips"},
+                                                                {"systems", "systems"},
+                                                                {"super", "Superzahl"},
+                                                                {"tip_from", "tip from"},
+                                                                {"super_from", "Superzahl from"},
+                                                                {"stake_cents", "stake in cents"},
+                                                                {"given_prizes_cents", "given prizes in cents"}};
+    std::string out;
+    const auto add = [&out](const std::string& name, const std::string& here, const std::string& there) {
+        out += (out.empty() ? "" : "; ") + name + " " + here + ", not " + there;
+    };
+    if (parts != otherParts)
+        add("parts", std::to_string(parts), std::to_string(otherParts));
+    std::set<std::string> keys;
+    for (const auto& [key, value] : run.items())
+        keys.insert(key);
+    for (const auto& [key, value] : other.items())
+        keys.insert(key);
+    for (const auto& [key, name] : names)
+        if (keys.erase(key) && run.value(key, Json()) != other.value(key, Json()))
+            add(name, run.value(key, Json()).dump(), other.value(key, Json()).dump());
+    for (const std::string& key : keys) // none that this lotto-sim writes
+        if (run.value(key, Json()) != other.value(key, Json()))
+            add(key, run.value(key, Json()).dump(), other.value(key, Json()).dump());
+    return out;
 }
 
 // A whole number of the part's JSON that fits T; anything else is no part.
@@ -213,7 +254,17 @@ std::string settingsOf(const Json& run, std::vector<SimSetting>& settings)
         }
         if (!good)
             throw std::runtime_error("range");
+        const auto fromSeed = [&run](const char* key) {
+            const std::string from = run.at(key).get<std::string>();
+            if (from != "seed" && from != "given")
+                throw std::runtime_error("from");
+            return from == "seed";
+        };
         settings = settingsUnder(plan, rules, stakes, given, {});
+        for (SimSetting& s : settings) {
+            s.tipFromSeed = fromSeed("tip_from");
+            s.superFromSeed = fromSeed("super_from");
+        }
     } catch (const std::exception&) {
         return "the parts' run is not one lotto-sim makes";
     }
@@ -281,7 +332,11 @@ MergedRun mergeParts(const std::vector<std::string>& files)
         if (!byIndex.empty()) {
             const Part& first = byIndex.begin()->second;
             if (part.run != first.run || part.parts != first.parts)
-                return {{}, {}, 0, file + ": a part of another run than " + first.file};
+                return {{},
+                        {},
+                        0,
+                        file + ": a part of another run than " + first.file + ": "
+                            + runDifference(part.run, part.parts, first.run, first.parts)};
         }
         const std::string name = std::to_string(part.index) + "/" + std::to_string(part.parts);
         if (byIndex.count(part.index))

@@ -267,12 +267,17 @@ std::string simText(const SimSetting& s, const SimResult& r)
            + "\n";
     out += label("Rules") + rulesLine(plan.rules) + "\n";
     const bool oneTip = plan.tips.size() == 1 && plan.systems.empty();
+    // Where the tip and the Superzahl came from, when not from the command line.
+    const char* tipLine = s.tipFromSeed && s.superFromSeed ? trLater("%1, Superzahl %2, both from the seed")
+                          : s.tipFromSeed                  ? trLater("%1 from the seed, Superzahl %2")
+                          : s.superFromSeed                ? trLater("%1, Superzahl %2 from the seed")
+                                                           : trLater("%1, Superzahl %2");
     if (oneTip) {
-        out +=
-            label("Tip") + fill(tr("%1, Superzahl %2"), {tipText(plan.tips[0]), std::to_string(plan.superZahl)}) + "\n";
+        out += label("Tip") + fill(tr(tipLine), {tipText(plan.tips[0]), std::to_string(plan.superZahl)}) + "\n";
     } else {
         out += label("Tips")
-               + fill(tr("%1 fields, Superzahl %2 for all"),
+               + fill(s.superFromSeed ? tr("%1 fields, Superzahl %2 for all, from the seed")
+                                      : tr("%1 fields, Superzahl %2 for all"),
                       {groupedNumber(fieldsOf(plan)), std::to_string(plan.superZahl)})
                + "\n";
     }

@@ -10,6 +10,8 @@ struct SimSetting {
     Cents stake = 0;
     PrizeTable prizes;
     std::string engine; // the engine's path
+    // Left to the program: what the seed stands for (SimSeedTip.h).
+    bool tipFromSeed = false, superFromSeed = false;
 };
 
 // The report for people, in the user's language: the run, every counter

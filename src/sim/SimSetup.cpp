@@ -1,24 +1,6 @@
 #include "SimSetup.h"
 
-#include "LottoEngine.h"
-
-namespace {
-
-// A tip and its super number drawn by the engine itself.
-void drawTip(std::uint32_t seed, TipNumbers& tip, std::int32_t& superZahl)
-{
-    LottoRandom random;
-    random.seed(seed);
-    LottoEngine draw;
-    draw.NeueZiehung(random);
-    std::size_t i = 0;
-    for (int n = 1; n <= 49; ++n)
-        if (draw.Gezogen[n])
-            tip[i++] = n;
-    superZahl = draw.SuperZahl;
-}
-
-} // namespace
+#include "SimSeedTip.h"
 
 std::vector<SimSetting> settingsOf(const SimOptions& options, const SimDefaults& defaults, const std::string& engine)
 {
@@ -28,17 +10,19 @@ std::vector<SimSetting> settingsOf(const SimOptions& options, const SimDefaults&
     plan.threads = options.threads.value_or(defaults.cores);
     plan.until = options.until;
     const bool noField = options.tips.empty() && options.systems.empty();
-    if (noField || !options.superZahl)
-        drawTip(defaults.tipSeed, plan.tips[0], plan.superZahl);
-    if (!noField)
-        plan.tips = options.tips;
+    const SeedTip ofSeed = seedTip(plan.seed);
+    plan.tips = noField ? std::vector<TipNumbers>{ofSeed.tip} : options.tips;
     plan.systems = options.systems;
-    if (options.superZahl)
-        plan.superZahl = *options.superZahl;
+    plan.superZahl = options.superZahl.value_or(ofSeed.superZahl());
     std::vector<Cents> stakes;
     for (const Rules rules : options.rules)
         stakes.push_back(options.stake.value_or(defaultStake(rules)));
-    return settingsUnder(plan, options.rules, stakes, options.prizes, engine);
+    std::vector<SimSetting> settings = settingsUnder(plan, options.rules, stakes, options.prizes, engine);
+    for (SimSetting& s : settings) {
+        s.tipFromSeed = noField;
+        s.superFromSeed = !options.superZahl;
+    }
+    return settings;
 }
 
 std::vector<SimSetting> settingsUnder(SimPlan plan, const std::vector<Rules>& rules, const std::vector<Cents>& stakes,

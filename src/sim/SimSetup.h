@@ -7,14 +7,12 @@
 #include <vector>
 
 // What lotto-sim's options leave open, filled in: the seed from the clock,
-// the threads from the processors, a tip and a super number drawn where
-// they are missing, the stake and the prizes of each rule set.
+// the threads from the processors, the tip and the super number that the
+// seed stands for where they are missing (SimSeedTip.h), the stake and the
+// prizes of each rule set.
 struct SimDefaults {
     std::uint32_t clockSecond = 0;
     unsigned cores = 1;
-    // Seeds the generator that draws a missing tip: the clock's second, the
-    // run's own seed, would make the tip the run's first draw.
-    std::uint32_t tipSeed = 0;
 };
 
 // One setting per rule set, in the order given; their plans differ only in
