@@ -16,7 +16,7 @@ package_packages=("${run_packages[@]}" dpkg-dev desktop-file-utils lintian)
 web_packages=(emscripten nodejs chromium)
 test_packages=("${package_packages[@]}" xvfb xauth libbenchmark-dev clang libclang-rt-14-dev
                strace fontconfig xdotool x11-utils clang-format locales dbus-daemon dbus-x11 openbox qemu-user
-               man-db bash-completion g++-mingw-w64-x86-64-posix wine64 parallel "${web_packages[@]}")
+               man-db bash-completion g++-mingw-w64-x86-64-posix wine64 parallel slurm-wlm munge "${web_packages[@]}")
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
