@@ -162,6 +162,51 @@ goal_threads() {
     "$(at_least "$(raw_ratio "$threads" "$processes")" 0.95)" "($(millions "$threads") vs $(millions "$processes") draws/s, start to last end)"
 }
 
+# A run of T parts side by side (T the cores), each on one thread, against
+# the same run in one process on T threads; then the merge of 64 parts of a
+# run of 10^10 draws against the time of that run made side by side. Timed
+# from the start until the last part is done, best of three, taking turns.
+parts_side_by_side() { # FOLDER DRAWS PARTS SEED: makes the parts' files in FOLDER
+  local i
+  for ((i = 1; i <= $3; i++)); do
+    echo "$i"
+  done | xargs -P "$(nproc)" -I{} sh -c "build/src/lotto-sim --seed $4 --draws $2 --threads 1 --part {}/$3 --json >$1/part{}.json"
+}
+goal_parts_side_by_side() {
+  local cores draws parts=0 whole=0 start
+  cores=$(nproc)
+  draws=$((cores * 500000000))
+  rate_since() { awk -v d="$draws" -v t0="$1" -v t1="$(now)" 'BEGIN { print d / ((t1 - t0) / 1e9) }'; }
+  mkdir -p "$tmp/side"
+  for _ in 1 2 3; do
+    start=$(now)
+    parts_side_by_side "$tmp/side" "$draws" "$cores" 2
+    parts=$(best "$parts" "$(rate_since "$start")")
+    start=$(now)
+    build/src/lotto-sim --seed 2 --draws "$draws" --threads "$cores" --json >/dev/null
+    whole=$(best "$whole" "$(rate_since "$start")")
+  done
+  report "parts: $cores parts side by side vs one process" "$(ratio "$parts" "$whole")" ">= 0.95" \
+    "$(at_least "$(raw_ratio "$parts" "$whole")" 0.95)" "($(millions "$parts") vs $(millions "$whole") draws/s on $cores threads)"
+}
+goal_merge_of_64_parts() {
+  local draws=10000000000 run=1e18 merge=1e18 start
+  elapsed_since() { awk -v t0="$1" -v t1="$(now)" 'BEGIN { print (t1 - t0) / 1e9 }'; }
+  least() { awk -v a="$1" -v b="$2" 'BEGIN { print (b < a) ? b : a }'; }
+  mkdir -p "$tmp/merge"
+  for _ in 1 2 3; do
+    start=$(now)
+    parts_side_by_side "$tmp/merge" "$draws" 64 3
+    run=$(least "$run" "$(elapsed_since "$start")")
+    start=$(now)
+    build/src/lotto-sim --merge "$tmp"/merge/part*.json --json >/dev/null
+    merge=$(least "$merge" "$(elapsed_since "$start")")
+  done
+  report "parts: merge of 64 parts vs the run" "$(awk -v m="$merge" -v r="$run" 'BEGIN { printf "%.2f%%", 100 * m / r }')" \
+    "<= 1%" "$(awk -v m="$merge" -v r="$run" 'BEGIN { print (m <= 0.01 * r) ? 1 : 0 }')" \
+    "($(awk -v m="$merge" 'BEGIN { printf "%.0f ms", 1000 * m }') vs $(awk -v r="$run" 'BEGIN { printf "%.2f s", r }'), 10^10 draws side by side on $(nproc) threads)"
+}
+
 # --until 1 on 2 threads against 1 thread, in draws per second over the
 # same eight runs (each about 160 million draws long on average), each run
 # the fastest of three, taking turns: on a shared host two busy cores are
@@ -359,6 +404,8 @@ goals=(
   goal_calls_vs_streams
   goal_engine_memory
   goal_threads
+  goal_parts_side_by_side
+  goal_merge_of_64_parts
   goal_until_threads
   goal_chart_cost
   goal_system_rate

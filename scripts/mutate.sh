@@ -268,6 +268,22 @@ fault sim-super-up-to-10 src/sim/SimOptions.cpp \
   '{"--super", "Z", 0, 9,' '{"--super", "Z", 0, 10,'
 fault sim-2013-class-1-at-15-percent src/sim/SimMoney.cpp \
   '{Share::Of::Pool, 128},' '{Share::Of::Pool, 150},'
+# The tip a seed stands for, and parts' runs.
+fault sim-seed-tip-is-the-first-draw src/sim/SimSeedTip.cpp \
+  'SplitMix64 mix{seed};' \
+  'LottoRandom r; r.seed(seed); bool taken[50] = {}; for (int k = 0; k < 6;) { const int n = r.next() % 49 + 1;
+   if (!taken[n]) { taken[n] = true; ++k; } } SeedTip first; std::size_t i = 0;
+   for (int n = 1; n <= 49; ++n) if (taken[n]) first.tip[i++] = n; return first; SplitMix64 mix{seed};'
+fault sim-seed-tip-rank-one-off src/sim/SimSeedTip.cpp \
+  '(group = choose(49 - n, k - 1)) <= rank;' '(group = choose(49 - n, k - 1)) < rank;'
+fault sim-seed-superzahl-the-first-digit src/sim/SimSeedTip.h \
+  'return static_cast<std::int32_t>(losnummer % 10);' 'return static_cast<std::int32_t>(losnummer / 1000000);'
+fault sim-seed-tip-said-given src/sim/SimSetup.cpp \
+  's.tipFromSeed = noField;' 's.tipFromSeed = false;'
+fault sim-merge-names-no-difference src/sim/SimPart.cpp \
+  'if (keys.erase(key) && run.value(key, Json()) != other.value(key, Json()))' 'if (keys.erase(key) && false)'
+fault sim-merge-reads-a-part-a-draw-late src/sim/SimPart.cpp \
+  'w.begin = whole<std::uint64_t>(j.at("begin"));' 'w.begin = whole<std::uint64_t>(j.at("begin")) + 8;'
 fault sim-chart-written-in-place src/chart/SimChart.cpp \
   'std::string why = writeInto(scratch, "wbx", bytes);' 'std::string why = writeInto(target.string(), "wb", bytes);'
 

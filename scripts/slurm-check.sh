@@ -65,7 +65,7 @@ stop() {
 marked() {
   local p
   for p in /proc/[0-9]*; do
-    { tr '\0' '\n' <"$p/environ" | grep -qxF "$mark"; } 2>/dev/null && echo "${p#/proc/}"
+    grep -qxF "$mark" < <(tr '\0' '\n' 2>/dev/null <"$p/environ") && echo "${p#/proc/}"
   done
   return 0
 }
@@ -245,22 +245,28 @@ check_jobs() {
 
 start_cluster
 
-# A run made as an array of parts, each told by Slurm which of how many it is.
+# A run made as an array of parts, each told by Slurm which of how many it
+# is: a slip of eleven tips and a system of 13 numbers, on which nearly
+# every draw counts, so that a draw taken twice or left out at a part's
+# edge shows.
 cd "$dir/array"
-cat >part.sh <<'EOF'
-#!/bin/sh
-exec lotto-sim --seed 7 --draws 200000001 --rules current --threads "$SLURM_CPUS_PER_TASK" \
-  --part "$SLURM_ARRAY_TASK_ID/$SLURM_ARRAY_TASK_COUNT" --json >"part$SLURM_ARRAY_TASK_ID.json"
-EOF
+run=(--seed 7 --draws 200000001 --rules current,classic --super 3 --system 2,5,7,11,13,19,23,29,31,37,41,43,47)
+for ((i = 0; i < 11; i++)); do
+  run+=(--tip "$((4 * i + 1)),$((4 * i + 2)),$((4 * i + 3)),$((4 * i + 4)),$(((4 * i + 4) % 49 + 1)),$(((4 * i + 5) % 49 + 1))")
+done
+{
+  echo '#!/bin/sh'
+  echo "exec lotto-sim ${run[*]} --threads 1 --part \"\$SLURM_ARRAY_TASK_ID/\$SLURM_ARRAY_TASK_COUNT\" --json >\"part\$SLURM_ARRAY_TASK_ID.json\""
+} >part.sh
 begun=$(now)
-array=$(env "$mark" PATH="$dir/bin:$PATH" sbatch --parsable --job-name=lotto-part --array=1-4 \
-  --cpus-per-task=2 --time=10 --output=part%a.log part.sh)
-say "submitted the array job $array: 4 parts of seed 7, 200000001 draws"
+array=$(env "$mark" PATH="$dir/bin:$PATH" sbatch --parsable --job-name=lotto-part --array=1-8 --time=10 \
+  --output=part%a.log part.sh)
+say "submitted the array job $array: 8 parts of a run of 200000001 draws, eleven tips and a system"
 wait_for_jobs
 check_jobs
-say "4 parts done in $(since "$begun")"
-"$sim" --merge part{1,2,3,4}.json --json >merged.json
-compared=$(same_as_one_process "$sim" merged.json) || { say "$compared"; exit 1; }
+say "8 parts done in $(since "$begun")"
+"$sim" --merge part?.json --json >merged.json
+compared=$(same_as_one_process "$sim" merged.json "${run[@]}") || { say "$compared"; exit 1; }
 say "$compared"
 
 # docs/parallel-runs.md's example, as written there.

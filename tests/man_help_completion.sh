@@ -21,9 +21,12 @@ for page in "$man"/lotto.1 "$man"/lotto-sim.1; do
 done
 rendered=$(LC_ALL=C.UTF-8 MANWIDTH=200 MANPAGER=cat man -l "$man/lotto-sim.1" | col -bx)
 section() { awk -v name="$1" '/^[A-Z]/ {inside = ($0 == name); next} inside' <<<"$rendered"; }
+# Read whole before grep -q looks: grep leaving a pipe early made pipefail
+# fail the check on a loaded machine.
+options=$(section OPTIONS) environment=$(section ENVIRONMENT) exits=$(section 'EXIT STATUS')
 
 help=$(LC_ALL=C "$sim" --help | grep -oE '^  --[a-z-]+' | words)
-manual=$(section OPTIONS | grep -oE '^ {7}--[a-z-]+' | words)
+manual=$(grep -oE '^ {7}--[a-z-]+' <<<"$options" | words)
 completed=$(bash -c 'source "$1"; COMP_WORDS=(lotto-sim --); COMP_CWORD=1; _lotto_sim; echo "${COMPREPLY[*]}"' _ "$completion" | words)
 same "the options of --help and of the manual page" "$help" "$manual"
 same "the options of --help and of the bash completion" "$help" "$completed"
@@ -34,14 +37,14 @@ rules=$(sed -e 's/.*is not a rule set: //' -e 's/ (see.*//' -e 's/,/ /g' -e 's/ 
 completedRules=$(bash -c 'source "$1"; COMP_WORDS=(lotto-sim --rules ""); COMP_CWORD=2; _lotto_sim; echo "${COMPREPLY[*]}"' _ "$completion" | words)
 same "the rule sets of --rules and of the bash completion" "$rules" "$completedRules"
 for r in $rules; do
-  section OPTIONS | grep -qw -- "$r" || problem "the manual page does not name the rule set $r"
+  grep -qw -- "$r" <<<"$options" || problem "the manual page does not name the rule set $r"
 done
 
 for name in LOTTO_ENGINE LANG LC_ALL; do
-  section ENVIRONMENT | grep -qw "$name" || problem "the manual page's ENVIRONMENT does not name $name"
+  grep -qw "$name" <<<"$environment" || problem "the manual page's ENVIRONMENT does not name $name"
 done
 for code in 0 1 2 130; do
-  section 'EXIT STATUS' | grep -qE "^ {7}$code\$" || problem "the manual page's EXIT STATUS does not name $code"
+  grep -qE "^ {7}$code\$" <<<"$exits" || problem "the manual page's EXIT STATUS does not name $code"
 done
 for heading in NAME SYNOPSIS DESCRIPTION EXAMPLES; do
   grep -qx "$heading" <<<"$rendered" || problem "the manual page has no $heading"

@@ -21,7 +21,7 @@ left_nothing() {
   [[ -n $folder ]] || { echo "$1 names no folder of a cluster"; return 1; }
   [[ ! -e $folder ]] || { echo "$folder was left behind"; return 1; }
   for p in /proc/[0-9]*; do
-    if { tr '\0' '\n' <"$p/environ" | grep -qxF "LOTTO_SLURM_CHECK=$folder"; } 2>/dev/null; then
+    if grep -qxF "LOTTO_SLURM_CHECK=$folder" < <(tr '\0' '\n' 2>/dev/null <"$p/environ"); then
       echo "still running: ${p#/proc/} $(tr '\0' ' ' <"$p/cmdline" 2>/dev/null)"
       return 1
     fi
@@ -59,14 +59,14 @@ if [[ $(id -u) -eq 0 ]] && id nobody >/dev/null 2>&1; then
   left_nothing "$work/nobody.out"
 fi
 
-# Part 3 of 4 fails, as a part that cannot write its file would.
-stand_in "$work/failing" 'for a; do [ "$a" = 3/4 ] && { echo "lotto-sim: planted failure of part 3/4" >&2; exit 1; }; done'
+# Part 3 of 8 fails, as a part that cannot write its file would.
+stand_in "$work/failing" 'for a; do [ "$a" = 3/8 ] && { echo "lotto-sim: planted failure of part 3/8" >&2; exit 1; }; done'
 status=0
 "$check" "$work/failing/lotto-sim" >"$work/failing.out" 2>&1 || status=$?
 sed 's/^/[a part fails] /' "$work/failing.out"
 [[ $status -eq 1 ]] || { echo "FAIL: with a failing part the check ended with $status, not 1"; exit 1; }
 if ! grep -q 'job lotto-part (1_3) ended FAILED with exit status 1' "$work/failing.out" ||
-  ! grep -q '    lotto-sim: planted failure of part 3/4' "$work/failing.out"; then
+  ! grep -q '    lotto-sim: planted failure of part 3/8' "$work/failing.out"; then
   echo "FAIL: the check did not name the failing part and its message"
   exit 1
 fi
@@ -79,7 +79,7 @@ set -m # the check in a process group of its own, which Ctrl-C on a terminal sig
 pid=$!
 set +m
 for ((i = 0; i < 600; i++)); do
-  [[ $(find "$work/slow" -name 'began.*' | wc -l) -ge 4 ]] && break
+  [[ $(find "$work/slow" -name 'began.*' | wc -l) -ge 8 ]] && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
