@@ -282,6 +282,9 @@ fault sim-seed-tip-said-given src/sim/SimSetup.cpp \
   's.tipFromSeed = noField;' 's.tipFromSeed = false;'
 fault sim-merge-names-no-difference src/sim/SimPart.cpp \
   'if (keys.erase(key) && run.value(key, Json()) != other.value(key, Json()))' 'if (keys.erase(key) && false)'
+fault sim-later-parts-keep-no-samples src/sim/SimPart.cpp \
+  'std::min(nextSampleAfter(n + fewest) - fewest, nextSampleAfter(n + most) - most)' \
+  'fewest ? UINT64_MAX : nextSampleAfter(n)'
 fault sim-merge-reads-a-part-a-draw-late src/sim/SimPart.cpp \
   'w.begin = whole<std::uint64_t>(j.at("begin"));' 'w.begin = whole<std::uint64_t>(j.at("begin")) + 8;'
 fault sim-chart-written-in-place src/chart/SimChart.cpp \

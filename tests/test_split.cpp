@@ -261,6 +261,7 @@ private slots:
         QTest::newRow("one part") << quint64(100000) << 1u << quint64(DefaultStretchValues);
         QTest::newRow("four parts") << quint64(3000000) << 4u << quint64(1u << 20);
         QTest::newRow("seven parts, short stretches") << quint64(70000) << 7u << quint64(500);
+        QTest::newRow("sixty-four parts") << quint64(20000000) << 64u << quint64(DefaultStretchValues);
     }
 
     void partsMergeIntoTheRun()

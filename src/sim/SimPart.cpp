@@ -290,8 +290,15 @@ StreamJob partJob(const SimPlan& plan, unsigned part, unsigned parts)
     // CheckpointDraws draws from a little before it.
     const std::uint64_t tailFrom = D - std::min(D, mostBefore);
     const std::uint64_t firstTail = tailFrom / CheckpointDraws * CheckpointDraws;
-    job.nextRecordAfter = [firstTail, end = job.maxDraws](std::uint64_t n) {
-        const std::uint64_t sample = nextSampleAfter(n);
+    // The chart's samples where the whole run takes them: this part's draw n
+    // is the run's n + B for some B from fewestBefore to mostBefore, so it
+    // keeps the run's sample points less either; counted from its own first
+    // draw, a later part kept ten samples a decade of its own, most of them
+    // within a few draws of its start, and the merge of 64 parts of 10^10
+    // draws read 116 records a part where it needs some 20.
+    const std::uint64_t fewest = fewestBefore, most = mostBefore;
+    job.nextRecordAfter = [firstTail, end = job.maxDraws, fewest, most](std::uint64_t n) {
+        const std::uint64_t sample = std::min(nextSampleAfter(n + fewest) - fewest, nextSampleAfter(n + most) - most);
         const std::uint64_t tail =
             n < firstTail ? std::max<std::uint64_t>(firstTail, 1) : (n / CheckpointDraws + 1) * CheckpointDraws;
         const std::uint64_t next = std::min(sample, tail);
