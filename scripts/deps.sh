@@ -13,6 +13,8 @@ package_packages=("${run_packages[@]}" dpkg-dev desktop-file-utils lintian)
 # through its dbus-launch. openbox: a window manager for the window's test.
 # emscripten, nodejs and chromium: the web page, built, served and tested in a
 # real browser (scripts/web.sh).
+# slurm-wlm and munge: a Slurm cluster of one node that scripts/slurm-check.sh
+# starts as the user, beside any system service of theirs.
 web_packages=(emscripten nodejs chromium)
 test_packages=("${package_packages[@]}" xvfb xauth libbenchmark-dev clang libclang-rt-14-dev
                strace fontconfig xdotool x11-utils clang-format locales dbus-daemon dbus-x11 openbox qemu-user
