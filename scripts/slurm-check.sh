@@ -226,7 +226,7 @@ wait_for_jobs() {
 
 # Fails with the message of every job that did not end well.
 check_jobs() {
-  local line bad=0 id state code out name
+  local line bad=0 id state code out name reason
   while IFS= read -r line; do
     [[ $line == JobId=* ]] || continue
     id=$(sed -E 's/^JobId=[0-9]+ (ArrayJobId=([0-9]+) ArrayTaskId=([0-9]+))?.*/\2_\3/' <<<"$line")
@@ -237,7 +237,9 @@ check_jobs() {
     bad=1
     out=$(grep -o 'StdOut=[^ ]*' <<<"$line" | cut -d= -f2)
     [[ $id == _ ]] && id=$(grep -o '^JobId=[0-9]*' <<<"$line" | cut -d= -f2)
-    say "job $name ($id) ended $state with exit status ${code%%:*}:"
+    reason=$(grep -o 'Reason=[^ ]*' <<<"$line" | cut -d= -f2)
+    [[ $reason == None ]] && reason='' || reason=", $reason"
+    say "job $name ($id) ended $state with exit status ${code%%:*}$reason:"
     [[ -f $out ]] && tail -n 5 "$out" | sed 's/^/    /'
   done < <(scontrol -o show job 2>/dev/null)
   [[ $bad -eq 0 ]] || exit 1

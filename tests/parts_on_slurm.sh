@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Slurm check (scripts/slurm-check.sh) as a user meets it: it passes as
 # this user and, run as root, as the user nobody too; with a part that
-# fails, it fails with that part's message; cut short by Ctrl-C while its
+# fails, it fails with that part's message, the merge that depends on the
+# parts cancelled; cut short by Ctrl-C while its
 # parts run, it ends at once with 130. After each, nothing of its cluster
 # or its jobs runs and its folder is gone.
 # Usage: parts_on_slurm.sh LOTTO_SIM
@@ -59,15 +60,17 @@ if [[ $(id -u) -eq 0 ]] && id nobody >/dev/null 2>&1; then
   left_nothing "$work/nobody.out"
 fi
 
-# Part 3 of 8 fails, as a part that cannot write its file would.
-stand_in "$work/failing" 'for a; do [ "$a" = 3/8 ] && { echo "lotto-sim: planted failure of part 3/8" >&2; exit 1; }; done'
+# Part 3 of the example's 4 fails, as a part that cannot write its file
+# would: the merge that waits for the parts must not run.
+stand_in "$work/failing" 'for a; do [ "$a" = 3/4 ] && { echo "lotto-sim: planted failure of part 3/4" >&2; exit 1; }; done'
 status=0
 "$check" "$work/failing/lotto-sim" >"$work/failing.out" 2>&1 || status=$?
 sed 's/^/[a part fails] /' "$work/failing.out"
 [[ $status -eq 1 ]] || { echo "FAIL: with a failing part the check ended with $status, not 1"; exit 1; }
-if ! grep -q 'job lotto-part (1_3) ended FAILED with exit status 1' "$work/failing.out" ||
-  ! grep -q '    lotto-sim: planted failure of part 3/8' "$work/failing.out"; then
-  echo "FAIL: the check did not name the failing part and its message"
+if ! grep -qE '^slurm-check: job lotto-part \([0-9]+_3\) ended FAILED with exit status 1' "$work/failing.out" ||
+  ! grep -qx '    lotto-sim: planted failure of part 3/4' "$work/failing.out" ||
+  ! grep -qE '^slurm-check: job lotto-merge \([0-9]+\) ended CANCELLED' "$work/failing.out"; then
+  echo "FAIL: the check did not name the failing part with its message, and the merge cancelled"
   exit 1
 fi
 left_nothing "$work/failing.out"
