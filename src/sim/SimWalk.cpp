@@ -136,7 +136,10 @@ StreamRecord StreamJoin::reach(const StretchWalk& walk, const StreamRecord& met,
     LottoRandom random = randomAt(job_, from->position);
     StreamRequest request = job_.request(index - from->draws, UINT64_MAX);
     request.stopClasses = 0;
-    r.position += drawPiece(request.maxDraws <= ShortDraws, random, request, r.tallies.data(), never).values;
+    // A merge makes this one piece in its process: a vector block's buffers,
+    // fresh, cost it more than the portable path's two checkpoints of draws.
+    r.position +=
+        drawPiece(fromParts || request.maxDraws <= ShortDraws, random, request, r.tallies.data(), never).values;
     r.draws = index - met.draws;
     return r;
 }
