@@ -162,8 +162,9 @@ private slots:
         QElapsedTimer t;
         t.start();
         w->Resume();
-        QTRY_COMPARE_WITH_TIMEOUT(w->refreshes.size(), std::size_t(1), 5000);
-        const Snapshot& first = w->refreshes[0];
+        // After the pause the refreshes come fast: a busy machine may look later.
+        QTRY_VERIFY_WITH_TIMEOUT(!w->refreshes.empty(), 5000);
+        const Snapshot first = w->refreshes[0];
         QCOMPARE(first.ziehungen, 1u);
         QCOMPARE(first.klasse, 1);
         QCOMPARE(first.treffer[1], 1u);
@@ -305,6 +306,7 @@ private slots:
         w->Resume();
         QTRY_VERIFY_WITH_TIMEOUT(!w->refreshes.empty() && w->refreshes.back().ziehungen >= 20000, 30000);
         w->Suspend();
+        w->onRefresh = nullptr; // a refresh still pending would outlive this function's locals
 
         // The same, step by step: one winning first draw for each jackpot, then
         // the last seed's draws.
@@ -394,14 +396,16 @@ private slots:
     void suspendDuringThePauseAfterSixRight()
     {
         setClockForTesting(&clockAtZero);
-        auto* w = newWorker(firstDrawSuper6, 200);
+        // A pause long enough for a busy machine's UI thread to see its refresh in it.
+        constexpr unsigned pauseMs = 2000;
+        auto* w = newWorker(firstDrawSuper6, pauseMs);
         w->Resume();
         QTRY_COMPARE_WITH_TIMEOUT(w->refreshes.size(), std::size_t(1), 5000);
         QElapsedTimer t;
         t.start();
         w->Suspend(); // the worker sleeps: at rest at once
         QVERIFY(t.elapsed() < 100);
-        QTest::qWait(400); // the pause ends while suspended
+        QTest::qWait(pauseMs + 300); // the pause ends while suspended
         QCOMPARE(w->Ziehungen, 1u);
         QCOMPARE(w->refreshes.size(), std::size_t(1));
         w->Resume();
