@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <new>
+#include <string>
+#include <utility>
 #include <vector>
 
 // Every allocation of the process is counted, to show that the engine makes
@@ -154,7 +156,7 @@ void checkSameCounters()
                           std::begin(reference.engine.Treffer))
                && run.random.state == reference.random.state;
     };
-    for (EnginePath path : {EnginePath::Portable, EnginePath::Avx2, EnginePath::Avx512}) {
+    for (EnginePath path : enginePaths()) {
         if (!enginePathAvailable(path))
             continue;
         Run run;
@@ -177,23 +179,34 @@ void checkSameCounters()
 } // namespace
 
 // Each path in the worker's calls and in long streams, the loop they replaced
-// and the step-by-step reference, on the same seed and tip.
-BENCHMARK_CAPTURE(pathCalls, avx512, EnginePath::Avx512)->MinTime(1.0);
-BENCHMARK_CAPTURE(pathCalls, avx2, EnginePath::Avx2)->MinTime(1.0);
-BENCHMARK_CAPTURE(pathCalls, portable, EnginePath::Portable)->MinTime(1.0);
-BENCHMARK(todaysCalls)->MinTime(1.0);
-BENCHMARK(stepByStepCalls)->MinTime(1.0);
-BENCHMARK_CAPTURE(longStreams, avx512, EnginePath::Avx512, Slip::OneTip)->MinTime(1.0);
-BENCHMARK_CAPTURE(longStreams, avx2, EnginePath::Avx2, Slip::OneTip)->MinTime(1.0);
-BENCHMARK_CAPTURE(longStreams, portable, EnginePath::Portable, Slip::OneTip)->MinTime(1.0);
-// The rates of a slip against one tip's: one thread, the fastest path.
-BENCHMARK_CAPTURE(longStreams, avx512_twelve_tips, EnginePath::Avx512, Slip::TwelveTips)->MinTime(1.0);
-BENCHMARK_CAPTURE(longStreams, avx512_system_13, EnginePath::Avx512, Slip::System13)->MinTime(1.0);
-BENCHMARK_CAPTURE(longStreams, avx512_three_rule_sets, EnginePath::Avx512, Slip::ThreeRuleSets)->MinTime(1.0);
+// and the step-by-step reference, on the same seed and tip; then the rates of
+// a slip against one tip's: one thread, the fastest path.
+void registerBenchmarks()
+{
+    const auto each = [](const std::string& name, auto&& run) {
+        benchmark::RegisterBenchmark(name.c_str(), run)->MinTime(1.0);
+    };
+    for (const EnginePath path : enginePaths())
+        each(std::string("pathCalls/") + enginePathName(path), [path](benchmark::State& s) { pathCalls(s, path); });
+    each("todaysCalls", todaysCalls);
+    each("stepByStepCalls", stepByStepCalls);
+    for (const EnginePath path : enginePaths())
+        each(std::string("longStreams/") + enginePathName(path),
+             [path](benchmark::State& s) { longStreams(s, path, Slip::OneTip); });
+    const EnginePath fastest = enginePaths().front();
+    const std::pair<const char*, Slip> slips[] = {
+        {"twelve_tips", Slip::TwelveTips}, {"system_13", Slip::System13}, {"three_rule_sets", Slip::ThreeRuleSets}};
+    for (const auto& named : slips) {
+        const Slip slip = named.second;
+        each(std::string("longStreams/") + enginePathName(fastest) + "_" + named.first,
+             [fastest, slip](benchmark::State& s) { longStreams(s, fastest, slip); });
+    }
+}
 
 int main(int argc, char** argv)
 {
     checkSameCounters();
+    registerBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -3,6 +3,7 @@
 // generator's state. A path this processor lacks is skipped, and says so.
 #include "DrawStream.h"
 #include "EnginePath.h"
+#include "EnginePathTable.h"
 #include "LaneSweep.h"
 #include "LottoEngine.h"
 
@@ -27,8 +28,6 @@ Q_DECLARE_METATYPE(std::vector<std::vector<int>>)
     QSKIP(qPrintable(QStringLiteral("%1 skipped: this processor lacks it").arg(enginePathName(path))))
 
 namespace {
-
-constexpr EnginePath allPaths[] = {EnginePath::Portable, EnginePath::Avx2, EnginePath::Avx512};
 
 // Tips as groups of seven: six numbers (0 for none) and the super number.
 std::vector<StreamTip> tipsOf(const std::vector<int>& groups)
@@ -126,8 +125,7 @@ struct SideBySide {
 // Draws a block of the vector paths holds, about.
 std::uint64_t drawsPerBlock(EnginePath path)
 {
-    const int lanes = path == EnginePath::Avx512 ? 64 : 32;
-    return static_cast<std::uint64_t>(lanes * (sweep::Segment / 8.47));
+    return static_cast<std::uint64_t>(enginePathRow(path).lanes * (sweep::Segment / 8.47));
 }
 
 } // namespace
@@ -153,7 +151,7 @@ private slots:
                                             4096, 4097, 65535, 65536, 65537, 1,  0,  123457, h - 1, h,    h + 1};
         const std::vector<quint64> manySmall(3000, 100);
         const quint32 worker = 1u << 1 | 1u << 2 | 1u << 3;
-        for (EnginePath path : allPaths) {
+        for (EnginePath path : enginePaths()) {
             const auto row = [&](const char* what) -> QTestData& {
                 return QTest::addRow("%s: %s", enginePathName(path), what) << path;
             };
@@ -225,7 +223,7 @@ private slots:
         const std::vector<int> thirteen{4, 7, 11, 15, 19, 23, 28, 32, 36, 39, 42, 45, 48};
         const std::vector<quint64> oneLong{200000};
         const quint32 worker = 1u << 1 | 1u << 2 | 1u << 3;
-        for (EnginePath path : allPaths) {
+        for (EnginePath path : enginePaths()) {
             const auto row = [&](const char* what) -> QTestData& {
                 return QTest::addRow("%s: %s", enginePathName(path), what) << path;
             };
@@ -308,7 +306,7 @@ private slots:
     {
         QTest::addColumn<EnginePath>("path");
         QTest::addColumn<quint32>("stopClasses");
-        for (EnginePath path : allPaths) {
+        for (EnginePath path : enginePaths()) {
             QTest::addRow("%s", enginePathName(path)) << path << 0u;
             QTest::addRow("%s, stops at class 8", enginePathName(path)) << path << (1u << 8);
         }
@@ -321,7 +319,7 @@ private slots:
         SKIP_UNLESS_AVAILABLE(path);
 
         const StreamTip tip{0b111111 << 10, 3};
-        const std::uint64_t block = std::uint64_t(sweep::Segment) * (path == EnginePath::Avx512 ? 64 : 32);
+        const std::uint64_t block = std::uint64_t(sweep::Segment) * std::uint64_t(enginePathRow(path).lanes);
         const std::uint64_t half = block / 2; // a limit in the middle of a block
         const std::uint64_t limits[] = {0,         1,     7,         8,     9,         17, 1000,     65536,       half,
                                         block - 1, block, block + 1, 12345, 3 * block, 2,  8 * 1000, block + half};
@@ -343,7 +341,7 @@ private slots:
     {
         QTest::addColumn<EnginePath>("path");
         QTest::addColumn<quint64>("state");
-        for (EnginePath path : allPaths) {
+        for (EnginePath path : enginePaths()) {
             QTest::addRow("%s: seed 21", enginePathName(path)) << path << quint64(LottoRandom::stateForSeed(21));
             QTest::addRow("%s: state all ones", enginePathName(path)) << path << quint64(~0ULL);
         }
@@ -398,7 +396,7 @@ private slots:
     void keptBlockServesOnlyItsOwnStream_data()
     {
         QTest::addColumn<EnginePath>("path");
-        for (EnginePath path : allPaths)
+        for (EnginePath path : enginePaths())
             QTest::addRow("%s", enginePathName(path)) << path;
     }
 
@@ -460,15 +458,16 @@ private slots:
     void kernelsLookAtTheHaltFlag_data()
     {
         QTest::addColumn<EnginePath>("path");
-        QTest::newRow("avx2") << EnginePath::Avx2;
-        QTest::newRow("avx512") << EnginePath::Avx512;
+        for (const EnginePathRow& row : enginePathRows)
+            if (row.kernel != nullptr)
+                QTest::newRow(row.name) << row.path;
     }
 
     void kernelsLookAtTheHaltFlag()
     {
         QFETCH(EnginePath, path);
         SKIP_UNLESS_AVAILABLE(path);
-        const sweep::Kernel kernel = path == EnginePath::Avx512 ? sweep::avx512Kernel() : sweep::avx2Kernel();
+        const sweep::Kernel kernel = enginePathRow(path).kernel();
         QVERIFY(kernel != nullptr);
         auto rows = std::make_unique<sweep::Rows>();
         std::vector<sweep::LaneEvent> events(1024);
@@ -517,7 +516,7 @@ private slots:
         QTest::addColumn<EnginePath>("path");
         QTest::addColumn<quint64>("state");
         QTest::addColumn<int>("values"); // the first draw from `state` takes this many
-        for (EnginePath path : allPaths) {
+        for (EnginePath path : enginePaths()) {
             // Draws 506 and 4954 from seed 7, and draw 377628612 from seed 0:
             // a lane still makes the first alone and stalls on the others.
             static_assert(sweep::Lookback + 2 == 13, "the pinned draws straddle the look-back");
@@ -562,7 +561,7 @@ private slots:
         QTest::addColumn<std::vector<int>>("tip"); // entries 1..7
         QTest::addColumn<quint64>("startAt");      // Ziehungen at the start
         const auto seeded = [](std::uint32_t seed) { return quint64(LottoRandom::stateForSeed(seed)); };
-        for (EnginePath path : allPaths) {
+        for (EnginePath path : enginePaths()) {
             const auto row = [&](const char* what) -> QTestData& {
                 return QTest::addRow("%s: %s", enginePathName(path), what) << path;
             };
@@ -635,7 +634,7 @@ private slots:
         QCOMPARE(unknown.path, bestEnginePath());
         QCOMPARE(QString::fromStdString(unknown.error),
                  QStringLiteral("LOTTO_ENGINE=AVX512 names no engine; use avx512, avx2 or portable"));
-        for (EnginePath path : allPaths) {
+        for (EnginePath path : enginePaths()) {
             qputenv("LOTTO_ENGINE", enginePathName(path));
             const EnginePathChoice choice = enginePathFromEnvironment();
             QCOMPARE(choice.error.empty(), enginePathAvailable(path));

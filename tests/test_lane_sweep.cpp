@@ -4,6 +4,7 @@
 #include "DrawBlock.h"
 #include "DrawStream.h"
 #include "EnginePath.h"
+#include "EnginePathTable.h"
 #include "LaneSweep.h"
 
 #include <QTest>
@@ -118,9 +119,11 @@ private slots:
         QTest::addColumn<quint64>("state");
         QTest::addColumn<int>("tips");
         QTest::addColumn<int>("threshold");
-        for (EnginePath path : {EnginePath::Avx2, EnginePath::Avx512}) {
+        for (const EnginePathRow& path : enginePathRows) {
+            if (path.kernel == nullptr)
+                continue;
             const auto row = [&](const char* what) -> QTestData& {
-                return QTest::addRow("%s: %s", enginePathName(path), what) << path;
+                return QTest::addRow("%s: %s", path.name, what) << path.path;
             };
             row("one tip") << quint64(LottoRandom::stateForSeed(4711)) << 1 << 3;
             row("one tip, from two right") << quint64(LottoRandom::stateForSeed(5)) << 1 << 2;
@@ -141,8 +144,8 @@ private slots:
         QFETCH(int, threshold);
         if (!enginePathAvailable(path))
             QSKIP(qPrintable(QStringLiteral("%1 skipped: this processor lacks it").arg(enginePathName(path))));
-        const int lanes = path == EnginePath::Avx512 ? 64 : 32;
-        const sweep::Kernel kernel = path == EnginePath::Avx512 ? sweep::avx512Kernel() : sweep::avx2Kernel();
+        const int lanes = enginePathRow(path).lanes;
+        const sweep::Kernel kernel = enginePathRow(path).kernel();
 
         sweep::Task task;
         task.state = state;
@@ -161,35 +164,45 @@ private slots:
         QVERIFY2(why.isEmpty(), why);
     }
 
-    // One tip's events listed and sieved by the AVX-512 path against the
-    // plain ones, on the same rows, for every Superzahl.
+    // One tip's events listed and sieved by each path that has its own way
+    // against the plain ones, on the same rows, for every Superzahl.
     void eventListsEqualScalar_data()
     {
+        QTest::addColumn<EnginePath>("path");
         QTest::addColumn<quint64>("state");
         QTest::addColumn<int>("threshold");
-        QTest::addRow("from two right") << quint64(LottoRandom::stateForSeed(5)) << 2;
-        QTest::addRow("from three right") << quint64(LottoRandom::stateForSeed(4711)) << 3;
-        QTest::addRow("from two right, another block") << quint64(~0ULL) << 2;
+        for (const EnginePathRow& path : enginePathRows) {
+            if (path.listEvents == nullptr || path.sieve == nullptr)
+                continue;
+            const auto row = [&](const char* what) -> QTestData& {
+                return QTest::addRow("%s: %s", path.name, what) << path.path;
+            };
+            row("from two right") << quint64(LottoRandom::stateForSeed(5)) << 2;
+            row("from three right") << quint64(LottoRandom::stateForSeed(4711)) << 3;
+            row("from two right, another block") << quint64(~0ULL) << 2;
+        }
     }
 
     void eventListsEqualScalar()
     {
+        QFETCH(EnginePath, path);
         QFETCH(quint64, state);
         QFETCH(int, threshold);
-        if (!enginePathAvailable(EnginePath::Avx512))
-            QSKIP("avx512 skipped: this processor lacks it");
+        if (!enginePathAvailable(path))
+            QSKIP(qPrintable(QStringLiteral("%1 skipped: this processor lacks it").arg(enginePathName(path))));
+        const EnginePathRow& row = enginePathRow(path);
         sweep::Task task;
         task.state = state;
         task.threshold = threshold;
         task.tipNumbers[0] = numbersOf({1, 3, 8, 17, 22, 49});
-        const Sweep swept(sweep::avx512Kernel(), task);
+        const Sweep swept(row.kernel(), task);
         QCOMPARE(int(swept.status), int(sweep::Status::Done));
         const sweep::Rows& rows = *swept.rows;
 
         std::vector<std::uint32_t> plain(rows.rowEventCount + sweep::ListSlack),
             vector(rows.rowEventCount + sweep::ListSlack);
         const std::uint32_t listed = sweep::listEvents(rows, plain.data());
-        QCOMPARE(sweep::avx512ListEvents()(rows, vector.data()), listed);
+        QCOMPARE(row.listEvents()(rows, vector.data()), listed);
         QCOMPARE(listed, rows.rowEventCount);
         QVERIFY(std::equal(plain.begin(), plain.begin() + listed, vector.begin()));
         // Steps with many events, which real draws hardly ever have.
@@ -206,7 +219,7 @@ private slots:
                 many->eventHits[e] = static_cast<std::uint8_t>(8 * (e % 7) | (e % 3 == 0 ? sweep::ZusatzOnTip : 0));
             std::vector<std::uint32_t> p(many->rowEventCount + sweep::ListSlack), v = p;
             QCOMPARE(sweep::listEvents(*many, p.data()), many->rowEventCount);
-            QCOMPARE(sweep::avx512ListEvents()(*many, v.data()), many->rowEventCount);
+            QCOMPARE(row.listEvents()(*many, v.data()), many->rowEventCount);
             QVERIFY(std::equal(p.begin(), p.begin() + many->rowEventCount, v.begin()));
         }
 
@@ -217,7 +230,7 @@ private slots:
             const sweep::SieveTask sieveTask{laneStart, &sweep::stepJumps(), superZahl, 3};
             std::vector<std::uint32_t> a(plain.size()), b(plain.size());
             const std::uint32_t kept = sweep::sieve(sieveTask, plain.data(), listed, a.data());
-            QCOMPARE(sweep::avx512Sieve()(sieveTask, plain.data(), listed, b.data()), kept);
+            QCOMPARE(row.sieve()(sieveTask, plain.data(), listed, b.data()), kept);
             QVERIFY2(std::equal(a.begin(), a.begin() + kept, b.begin()), qPrintable(QString::number(superZahl)));
             // Events with three right stay; of those with two, about one in
             // ten has its Superzahl right.
@@ -225,30 +238,41 @@ private slots:
         }
     }
 
-    // Many tips' events counted by the AVX-512 path against the plain count,
+    // Many tips' events counted by each path that has its own way against
+    // the plain count,
     // for each number of right numbers rules count from and leave to the
     // block: a block's real events, and made-up ones with every number right,
     // the Zusatzzahl on some tips and bits set past the last tip, in lanes of
     // every length up to three rounds, with windows of steps of every kind.
     void eventCountsEqualScalar_data()
     {
+        QTest::addColumn<EnginePath>("path");
         QTest::addColumn<int>("fewest");
         QTest::addColumn<int>("slowFrom");
         QTest::addColumn<int>("tipCount");
-        QTest::addRow("the classic rules, twelve tips") << 3 << 6 << 12;
-        QTest::addRow("from three, none left, five tips") << 3 << 7 << 5;
-        QTest::addRow("from two, from four left, twelve tips") << 2 << 4 << 12;
-        QTest::addRow("from two, from five left, nine tips") << 2 << 5 << 9;
-        QTest::addRow("from three, from four left, two tips") << 3 << 4 << 2;
+        for (const EnginePathRow& path : enginePathRows) {
+            if (path.countEvents == nullptr)
+                continue;
+            const auto row = [&](const char* what) -> QTestData& {
+                return QTest::addRow("%s: %s", path.name, what) << path.path;
+            };
+            row("the classic rules, twelve tips") << 3 << 6 << 12;
+            row("from three, none left, five tips") << 3 << 7 << 5;
+            row("from two, from four left, twelve tips") << 2 << 4 << 12;
+            row("from two, from five left, nine tips") << 2 << 5 << 9;
+            row("from three, from four left, two tips") << 3 << 4 << 2;
+        }
     }
 
     void eventCountsEqualScalar()
     {
+        QFETCH(EnginePath, path);
         QFETCH(int, fewest);
         QFETCH(int, slowFrom);
         QFETCH(int, tipCount);
-        if (!enginePathAvailable(EnginePath::Avx512))
-            QSKIP("avx512 skipped: this processor lacks it");
+        if (!enginePathAvailable(path))
+            QSKIP(qPrintable(QStringLiteral("%1 skipped: this processor lacks it").arg(enginePathName(path))));
+        const EnginePathRow& row = enginePathRow(path);
         const auto compare = [&](const std::vector<sweep::LaneEvent>& events, const std::uint32_t* begin,
                                  const std::uint32_t* end, const std::uint16_t* from, const std::uint16_t* to,
                                  const char* what, std::uint32_t& slow) {
@@ -257,7 +281,7 @@ private slots:
             sweep::EventCounts plain{}, vector{};
             std::vector<std::uint32_t> plainSlow(events.size()), vectorSlow(events.size());
             slow = sweep::countEvents(task, plain, plainSlow.data());
-            QCOMPARE(sweep::avx512CountEvents()(task, vector, vectorSlow.data()), slow);
+            QCOMPARE(row.countEvents()(task, vector, vectorSlow.data()), slow);
             QVERIFY2(std::equal(plainSlow.begin(), plainSlow.begin() + slow, vectorSlow.begin()), what);
             for (int i = 0; i < tipCount; ++i)
                 for (int r = 0; r <= sweep::DrawNumbers; ++r)
@@ -317,7 +341,7 @@ private slots:
         for (int i = 0; i < MaxTips; ++i)
             task.tipNumbers[i] =
                 numbersOf({4 * i + 1, 4 * i + 2, 4 * i + 3, 4 * i + 4, (4 * i + 4) % 49 + 1, (4 * i + 5) % 49 + 1});
-        const Sweep swept(sweep::avx512Kernel(), task);
+        const Sweep swept(row.kernel(), task);
         QCOMPARE(int(swept.status), int(sweep::Status::Done));
         std::vector<sweep::LaneEvent> real;
         for (int j = 0; j < sweep::MaxLanes; ++j) {
@@ -352,9 +376,12 @@ private slots:
         QTest::addColumn<quint64>("drawsPerCall");
         const quint64 tip = numbersOf({1, 3, 8, 17, 22, 49});
         const quint32 worker = 1u << 1 | 1u << 2 | 1u << 3;
-        for (int lanes : {32, 64}) {
+        for (const EnginePathRow& path : enginePathRows) {
+            if (path.kernel == nullptr)
+                continue;
+            const int lanes = path.lanes;
             const auto row = [&](const char* what) -> QTestData& {
-                return QTest::addRow("%d lanes: %s", lanes, what) << lanes;
+                return QTest::addRow("%d lanes, as %s: %s", lanes, path.name, what) << lanes;
             };
             row("one long call") << quint64(LottoRandom::stateForSeed(4711)) << tip << Rules::Classic << 0u
                                  << quint64(1) << quint64(300000);

@@ -318,7 +318,7 @@ private slots:
         QVERIFY(ran.out.isEmpty());
         QVERIFY2(ran.err.startsWith("lotto-sim: LOTTO_ENGINE=sse1 names no engine") && ran.err.count('\n') == 1,
                  ran.err);
-        for (EnginePath path : {EnginePath::Portable, EnginePath::Avx2, EnginePath::Avx512}) {
+        for (EnginePath path : enginePaths()) {
             const QString name = enginePathName(path);
             env.insert("LOTTO_ENGINE", name);
             ran = runLottoSim({"--draws", "1", "--json"}, env);

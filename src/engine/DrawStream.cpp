@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -137,46 +138,27 @@ private:
     std::vector<std::unique_ptr<DrawBlock>> idle_;
 };
 
-template <EnginePath path>
-StreamResult drawInBlocks(LottoRandom& random, const StreamRequest& request, TipTally* tallies,
-                          const std::atomic<bool>& halt)
+// The pools, one for each row of the path table; never destroyed either.
+BlockPool& poolOf(const EnginePathRow& row)
 {
-    constexpr EnginePathRow row = enginePathRow(path);
-    static BlockPool& pool = *new BlockPool;
-    // Stopping at draws without a prize is for tests; a block marks only prizes.
-    if (row.kernel() == nullptr || (request.stopClasses & 1u))
-        return drawStreamPortable(random, request, tallies, halt);
-    std::unique_ptr<DrawBlock> block = pool.take(row, random.state);
-    const StreamResult result = block->draw(random, request, tallies, halt);
-    pool.give(std::move(block));
-    return result;
+    static BlockPool* const pools = new BlockPool[std::size(enginePathRows)];
+    return pools[&row - enginePathRows];
 }
 
 } // namespace
 
-StreamResult drawStreamAvx2(LottoRandom& random, const StreamRequest& request, TipTally* tallies,
-                            const std::atomic<bool>& halt)
-{
-    return drawInBlocks<EnginePath::Avx2>(random, request, tallies, halt);
-}
-
-StreamResult drawStreamAvx512(LottoRandom& random, const StreamRequest& request, TipTally* tallies,
-                              const std::atomic<bool>& halt)
-{
-    return drawInBlocks<EnginePath::Avx512>(random, request, tallies, halt);
-}
-
 StreamResult drawStream(EnginePath path, LottoRandom& random, const StreamRequest& request, TipTally* tallies,
                         const std::atomic<bool>& halt)
 {
-    if (!enginePathAvailable(path))
-        path = EnginePath::Portable;
-    switch (path) {
-    case EnginePath::Avx512: return drawStreamAvx512(random, request, tallies, halt);
-    case EnginePath::Avx2: return drawStreamAvx2(random, request, tallies, halt);
-    case EnginePath::Portable: break;
-    }
-    return drawStreamPortable(random, request, tallies, halt);
+    const EnginePathRow& row = enginePathRow(enginePathAvailable(path) ? path : EnginePath::Portable);
+    // Stopping at draws without a prize is for tests; a block marks only prizes.
+    if (row.kernel == nullptr || row.kernel() == nullptr || (request.stopClasses & 1u))
+        return drawStreamPortable(random, request, tallies, halt);
+    BlockPool& pool = poolOf(row);
+    std::unique_ptr<DrawBlock> block = pool.take(row, random.state);
+    const StreamResult result = block->draw(random, request, tallies, halt);
+    pool.give(std::move(block));
+    return result;
 }
 
 StreamResult drawStream(LottoRandom& random, const StreamRequest& request, TipTally* tallies,

@@ -2,6 +2,7 @@
 
 #include "EnginePathTable.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -31,6 +32,17 @@ bool processorHasAvx2()
 bool processorHasAnything()
 {
     return true;
+}
+
+std::span<const EnginePath> enginePaths()
+{
+    static constexpr auto paths = [] {
+        std::array<EnginePath, std::size(enginePathRows)> all{};
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = enginePathRows[i].path;
+        return all;
+    }();
+    return paths;
 }
 
 const char* enginePathName(EnginePath path)

@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string>
 
 // The ways the engine can draw, fastest last. One x86-64 build carries all
@@ -6,9 +7,12 @@
 // get the portable one. What each needs and how it draws: EnginePathTable.h.
 enum class EnginePath : unsigned char {
     Portable, // plain C++, one draw after the other
-    Avx2,     // stretches of the stream side by side in 256-bit registers
+    Avx2,     // segments of the stream side by side in 256-bit registers
     Avx512,   // the same in 512-bit registers
 };
+
+// Every path this build knows, fastest first, as EnginePathTable.h lists them.
+std::span<const EnginePath> enginePaths();
 
 // "portable", "avx2", "avx512": the names LOTTO_ENGINE takes.
 const char* enginePathName(EnginePath path);

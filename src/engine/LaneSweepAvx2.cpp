@@ -2,7 +2,6 @@
 // AVX-512 there are no mask registers, no 64-bit multiply and no byte
 // compares but for equality: masks are bytes of 0 or 0xFF, the 64-bit
 // multiply is made of 32-bit ones, and a value's code is its number - 1.
-#include "EnginePathTable.h"
 #include "LaneSweep.h"
 #include "LottoRandom.h"
 #include "VectorPaths.h"
@@ -20,7 +19,7 @@
 namespace sweep {
 namespace {
 
-constexpr int Lanes = enginePathRow(EnginePath::Avx2).lanes;
+constexpr int Lanes = Avx2Lanes;
 static_assert(Lanes == 32, "a lane is a byte of a 256-bit register");
 
 int codeOf(int number)

@@ -140,8 +140,8 @@ Status sweep(const Task& task, Rows& rows)
 Kernel scalarKernel(int lanes)
 {
     switch (lanes) {
-    case 32: return &sweep<32>;
-    case 64: return &sweep<64>;
+    case Avx2Lanes: return &sweep<Avx2Lanes>;
+    case Avx512Lanes: return &sweep<Avx512Lanes>;
     }
     return nullptr;
 }

@@ -13,7 +13,7 @@ struct EnginePathRow {
     const char* features;      // what the processor needs, as a refusal names it
     bool (*processorHas)();    // true when the processor and the operating system run it
     sweep::Kernel (*kernel)(); // the lane sweep of its blocks (DrawBlock); nullptr: one draw after the other
-    int lanes;                 // stretches of the stream its kernel sweeps side by side
+    int lanes;                 // segments of the stream its kernel sweeps side by side, as the kernel has it
     // How its blocks list and sieve one tip's events and count many tips'
     // ones; nullptr: in plain C++.
     sweep::ListEvents (*listEvents)();
@@ -27,11 +27,10 @@ bool processorHasAnything();
 
 inline constexpr EnginePathRow enginePathRows[] = {
     {EnginePath::Avx512, "avx512", LOTTO_FEATURE_NAMES(LOTTO_AVX512_FEATURES), &processorHasAvx512,
-     &sweep::avx512Kernel, 64, // 64 bytes of a 512-bit register
-     &sweep::avx512ListEvents, &sweep::avx512Sieve, &sweep::avx512CountEvents},
+     &sweep::avx512Kernel, sweep::Avx512Lanes, &sweep::avx512ListEvents, &sweep::avx512Sieve,
+     &sweep::avx512CountEvents},
     {EnginePath::Avx2, "avx2", LOTTO_FEATURE_NAMES(LOTTO_AVX2_FEATURES), &processorHasAvx2, &sweep::avx2Kernel,
-     32, // 32 bytes of a 256-bit register
-     nullptr, nullptr, nullptr},
+     sweep::Avx2Lanes, nullptr, nullptr, nullptr},
     {EnginePath::Portable, "portable", "nothing", &processorHasAnything, nullptr, 1, nullptr, nullptr, nullptr},
 };
 

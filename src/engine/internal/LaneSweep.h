@@ -198,14 +198,16 @@ struct Rows {
     std::uint32_t rowEventCount = 0; // events in the rows
 };
 
-// A kernel sweeps one block. The vector ones exist where the build has
-// their path (else nullptr); the scalar one, with 32 or 64 lanes, exists
-// everywhere and does in plain C++ what they do, lane by lane, with the
-// same stalls and repairs: its rows are theirs.
+// A kernel sweeps one block of as many lanes as it says. The vector ones
+// exist where the build has their path (else nullptr); the scalar one, with
+// the lanes of either, exists everywhere and does in plain C++ what they do,
+// lane by lane, with the same stalls and repairs: its rows are theirs.
 using Kernel = Status (*)(const Task&, Rows&);
 Kernel avx512Kernel();
+constexpr int Avx512Lanes = 64; // a byte of a 512-bit register each
 Kernel avx2Kernel();
-Kernel scalarKernel(int lanes); // nullptr for other lane counts
+constexpr int Avx2Lanes = 32;   // a byte of a 256-bit register each
+Kernel scalarKernel(int lanes); // for the vector kernels' lane counts; nullptr for others
 
 // One lane's state between two steps, as the kernels keep it in bytes.
 struct LaneState {
