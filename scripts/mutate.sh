@@ -66,19 +66,19 @@ fault avx2-number-raised-too-far src/engine/internal/LaneSweep.h \
 # LottoGame.h asserts that no state counted as 0 wins.)
 fault system-zusatz-miscounted src/engine/LottoGame.h \
   '+= right * binomial(wrong, 5 - j);' '+= right * binomial(wrong + 1, 5 - j);'
-fault block-only-first-tip-counted src/engine/DrawBlock.cpp \
+fault block-only-first-tip-counted src/engine/MarkManyTips.cpp \
   'for (unsigned t = m.tips & (m.tips - 1u); t != 0; t &= t - 1) {' 'for (unsigned t = 0; t != 0; t &= t - 1) {'
-fault block-system-stops-as-a-tip src/engine/DrawBlock.cpp \
-  'classesOfState(rules_, numbersPlayed(tips_[i]), state)' 'classesOfState(rules_, 6, state)'
-fault block-lanes-that-never-meet-trusted src/engine/DrawBlock.cpp \
+fault block-system-stops-as-a-tip src/engine/BlockMarking.cpp \
+  'classesOfState(rules, numbersPlayed(tips[i]), state)' 'classesOfState(rules, 6, state)'
+fault block-lanes-that-never-meet-trusted src/engine/BlockIndex.cpp \
   'if ((waiting >> j & 1u) && !walkOn(j))' 'if (false)'
 fault block-take-cut-by-values-too-late src/engine/DrawBlock.cpp \
-  'values < std::uint64_t(Segment) * std::uint64_t(lanes_) * 2)' 'values < std::uint64_t(Segment) * std::uint64_t(lanes_) / 4)'
-fault block-sieved-superzahl-ignored src/engine/DrawBlock.cpp \
-  'state = stateOfHits_[(list[e] & ListedSuperRight) != 0][hits];' 'state = stateOfHits_[0][hits];'
-fault block-stop-classes-of-the-last-draw-only src/engine/DrawBlock.cpp \
+  'std::uint64_t(Segment) * std::uint64_t(index_.lanes()) * 2)' 'std::uint64_t(Segment) * std::uint64_t(index_.lanes()) / 4)'
+fault block-sieved-superzahl-ignored src/engine/MarkOneTip.cpp \
+  'state = request.stateOfHits[(list[e] & ListedSuperRight) != 0][hits];' 'state = request.stateOfHits[0][hits];'
+fault block-stop-classes-of-the-last-draw-only src/engine/BlockMarking.cpp \
   'classes_ |= m.classes;' 'classes_ = m.classes;'
-fault block-stop-classes-known-from-the-last-block src/engine/DrawBlock.cpp \
+fault block-stop-classes-known-from-the-last-block src/engine/BlockMarking.cpp \
   '    classesKnown_ = false;' '    classesKnown_ = classesKnown_;'
 fault list-loses-events-in-lane-0 src/engine/LaneSweep.cpp \
   '            n += lanes != 0;' '            n += lanes > 1;'
@@ -118,16 +118,28 @@ fault avx512-many-tips-sixth-event-lost src/engine/LaneSweepAvx512.cpp \
   '_mm512_set1_epi8(EventsPerRegister));' '_mm512_set1_epi8(EventsPerRegister - 1));'
 fault repair-forgets-the-zusatzzahl src/engine/LaneSweep.cpp \
   '        rows.zusatz[t] |= laneBit;' ''
-fault block-keeps-the-last-blocks-keys src/engine/DrawBlock.cpp \
+fault block-keeps-the-last-blocks-keys src/engine/BlockIndex.cpp \
   '        known.index = NoIndex;' ''
-fault block-nth-zusatz-never-walks-down src/engine/DrawBlock.cpp \
+fault block-nth-zusatz-never-walks-down src/engine/BlockIndex.cpp \
   'while (group > 0 && before[group][lane] > n)' 'while (false)'
-fault block-by-lane-keeps-every-event src/engine/DrawBlock.cpp \
+fault block-by-lane-keeps-every-event src/engine/MarkOneTip.cpp \
   '            next[j] += kept;' '            next[j] += 1;'
-fault block-by-lane-leaves-last-blocks-draws src/engine/DrawBlock.cpp \
+fault block-by-lane-leaves-last-blocks-draws src/engine/BlockMarking.cpp \
   '            byLane_[e] = Marked{NoKey, 0, 1, {}};' '            continue;'
-fault block-lane-of-last-draw-off-by-one src/engine/DrawBlock.cpp \
-  'if (index - last.first < last.swept + last.extra)' 'if (index - last.first <= last.swept + last.extra)'
+fault block-lane-of-last-draw-off-by-one src/engine/BlockIndex.cpp \
+  'if (index - last.firstDraw < last.swept + last.walked)' 'if (index - last.firstDraw <= last.swept + last.walked)'
+# The block's index on its own (its lookups off by one), and the marking a
+# request gets: one that cannot count it, and ones that count it slower.
+fault index-walked-draws-one-index-late src/engine/BlockIndex.cpp \
+  'return l.firstDraw + l.swept + (step - Steps);' 'return l.firstDraw + l.swept + (step - Steps) + 1;'
+fault index-draws-before-one-short src/engine/BlockIndex.cpp \
+  '(startOf(first + middle - 1) < limit ? fit : over) = middle;' '(startOf(first + middle) < limit ? fit : over) = middle;'
+fault marking-two-tips-by-the-one-tip-marking src/engine/BlockMarking.cpp \
+  'if (learnt.tipCount == 1)' 'if (learnt.tipCount <= 2)'
+fault marking-stopping-calls-counted-in-place src/engine/BlockMarking.cpp \
+  'return request.stopClasses == 0 && learnt.superFrom >= 4' 'return learnt.superFrom >= 4'
+fault marking-sieve-swapped src/engine/BlockMarking.cpp \
+  '? Marking::Kind::OneTipSieved : Marking::Kind::OneTip;' '? Marking::Kind::OneTip : Marking::Kind::OneTipSieved;'
 # Many tips' events counted unmarked: a lane's window, the Zusatzzahl
 # groups, the events left to the block, the walked-on draws, and a block that
 # meets a call that stops.
@@ -141,14 +153,14 @@ fault count-avx512-slow-events-counted-too src/engine/EventCountAvx512.cpp \
   'counted = _kandn_mask16(_cvtu32_mask16(events), counted);' ''
 fault count-plain-window-end-counted src/engine/LaneSweep.cpp \
   'event.step >= task.to[j])' 'event.step > task.to[j])'
-fault unmarked-last-lane-counted-whole src/engine/DrawBlock.cpp \
-  '            e = std::min(e, stepOfKey(to));' ''
-fault unmarked-walked-on-draws-dropped src/engine/DrawBlock.cpp \
-  '            count(marked_[e]);' '            ;'
-fault unmarked-block-stops-unmarked src/engine/DrawBlock.cpp \
-  'if (unmarked_ && request.stopClasses != 0) {' 'if (false) {'
-fault unmarked-superzahl-never-told src/engine/DrawBlock.cpp \
-  '                superFrom_ = right;' ''
+fault unmarked-last-lane-counted-whole src/engine/MarkManyTips.cpp \
+  '            to = std::min(to, stepOfKey(end));' ''
+fault unmarked-walked-on-draws-dropped src/engine/MarkManyTips.cpp \
+  '            count(walked[e]);' '            ;'
+fault unmarked-block-stops-unmarked src/engine/MarkManyTips.cpp \
+  '        if (!byLaneToo_)' '        if (false)'
+fault unmarked-superzahl-never-told src/engine/BlockMarking.cpp \
+  'superFrom = counting.superFrom > DrawNumbers ? 7 : std::max(counting.superFrom, counting.fewestRight);' 'superFrom = 7;'
 # The scalar lane sweep: a look-back longer than the vector kernels' (still
 # exact, but other rows), and a repaired lane that forgets its draw's numbers.
 fault scalar-sweep-looks-back-twelve src/engine/LaneSweepScalar.cpp \

@@ -1,6 +1,8 @@
 // The lane sweep on its own: each vector kernel's rows against the scalar
 // kernel's, and the blocks (joining, marking, repairing, serving) on the
 // scalar kernel against the step-by-step reference, on every processor.
+#include "BlockIndex.h"
+#include "BlockMarking.h"
 #include "DrawBlock.h"
 #include "DrawStream.h"
 #include "EnginePath.h"
@@ -361,6 +363,126 @@ private slots:
             to[j] = static_cast<std::uint16_t>(std::max(a, b));
         }
         compare(real, begin, end, from, to, "a block's events in windows", slowReal);
+    }
+
+    // A block's index against the stream drawn one draw at a time from the
+    // block's start: every draw's key, index, start and end, the Superzahl
+    // of each swept draw, the walked draws themselves, the lanes' starts, and
+    // how many of some draws begin before a limit.
+    void blockIndexEqualsTheStream_data()
+    {
+        QTest::addColumn<int>("lanes");
+        QTest::addColumn<quint64>("state");
+        for (const EnginePathRow& path : enginePathRows) {
+            if (path.kernel == nullptr)
+                continue;
+            const auto row = [&](const char* what) -> QTestData& {
+                return QTest::addRow("%d lanes, as %s: %s", path.lanes, path.name, what) << path.lanes;
+            };
+            row("seed 4711") << quint64(LottoRandom::stateForSeed(4711));
+            row("state all ones") << quint64(~0ULL);
+            row("a draw of 19 values in the overlap")
+                << quint64(LottoRandom::jump(0 - std::uint64_t(sweep::Steps + 5))(0xd30f86b746ad24d1ULL));
+        }
+    }
+
+    void blockIndexEqualsTheStream()
+    {
+        QFETCH(int, lanes);
+        QFETCH(quint64, state);
+        sweep::Task task;
+        task.state = state;
+        task.tipNumbers[0] = numbersOf({1, 3, 8, 17, 22, 49});
+        const Sweep swept(sweep::scalarKernel(lanes), task);
+        QCOMPARE(int(swept.status), int(sweep::Status::Done));
+        BlockIndex index(lanes);
+        QVERIFY(index.join(*swept.rows, state));
+        QVERIFY2(!index.walked().empty(), "no lane walked on: the walks go untested");
+        for (int j = 0; j < lanes; ++j)
+            QCOMPARE(index.laneStarts()[j], LottoRandom::jump(std::uint64_t(j) * sweep::Segment)(state));
+
+        std::uint64_t position = 0, now = state;
+        std::size_t walked = 0;
+        for (std::uint32_t i = 0; i < index.draws(); ++i) {
+            const SingleDraw d = drawFrom(now);
+            const DrawKey key = index.keyOf(i);
+            const QByteArray where = "draw " + QByteArray::number(i) + ", key " + QByteArray::number(key, 16);
+            QVERIFY2(index.startOf(i) == position && index.endOf(i) == position + d.values, where);
+            QVERIFY2(index.indexOf(key) == i, where);
+            QVERIFY2(i == 0 || key > index.keyOf(i - 1), where);
+            if (stepOfKey(key) < sweep::Steps) {
+                QVERIFY2(index.superZahlAfter(laneOfKey(key), int(stepOfKey(key))) == d.draw.superZahl, where);
+            } else {
+                QVERIFY2(walked < index.walked().size(), where);
+                const WalkedDraw& w = index.walked()[walked++];
+                QVERIFY2(w.key == key && w.end == position + d.values && w.draw.numbers == d.draw.numbers
+                             && w.draw.zusatzZahl == d.draw.zusatzZahl && w.draw.superZahl == d.draw.superZahl,
+                         where);
+            }
+            position += d.values;
+            now = d.after;
+        }
+        QCOMPARE(walked, index.walked().size());
+        QCOMPARE(index.keyOf(index.draws()), keyAt(lanes, 0));
+        QCOMPARE(index.stateAt(position), now);
+        // The block's draws end within the segments and the last lane's overlap.
+        QVERIFY(position > std::uint64_t(lanes - 1) * sweep::Segment + sweep::Segment / 2);
+        QVERIFY(position <= std::uint64_t(lanes - 1) * sweep::Segment + sweep::Steps);
+
+        LottoRandom r{0x1d3};
+        for (int k = 0; k < 300; ++k) {
+            const std::uint32_t first = static_cast<std::uint32_t>(r.next() % index.draws());
+            const std::uint32_t count = 1 + static_cast<std::uint32_t>(r.next() % (index.draws() - first));
+            const std::uint64_t begin = index.startOf(first);
+            const std::uint64_t limit = begin + 1 + r.next() % (index.endOf(first + count - 1) - begin + 16);
+            std::uint32_t before = 0;
+            while (before < count && index.startOf(first + before) < limit)
+                ++before;
+            QVERIFY2(index.drawsBefore(first, count, limit) == before,
+                     qPrintable(QStringLiteral("%1 draws from %2, limit %3").arg(count).arg(first).arg(limit)));
+        }
+    }
+
+    // The marking each kind of request gets: the faster ones wherever they
+    // count right. A choice that counts right but slower is seen nowhere
+    // else but in the speed.
+    void markingForRequests_data()
+    {
+        QTest::addColumn<int>("tipCount");
+        QTest::addColumn<Rules>("rules");
+        QTest::addColumn<Rules>("alsoFor");
+        QTest::addColumn<quint32>("stopClasses");
+        QTest::addColumn<int>("kind");
+        using K = Marking::Kind;
+        const quint32 worker = 1u << 1 | 1u << 2 | 1u << 3;
+        QTest::addRow("one tip, the worker's calls")
+            << 1 << Rules::Classic << Rules::Classic << worker << int(K::OneTip);
+        QTest::addRow("one tip, current rules") << 1 << Rules::Current << Rules::Current << 0u << int(K::OneTipSieved);
+        QTest::addRow("one tip, classic rules counting the current ones too")
+            << 1 << Rules::Classic << Rules::Current << 0u << int(K::OneTipSieved);
+        QTest::addRow("twelve tips") << 12 << Rules::Classic << Rules::Classic << 0u << int(K::ManyTipsInPlace);
+        QTest::addRow("twelve tips, stops at class 3")
+            << 12 << Rules::Classic << Rules::Classic << (1u << 3) << int(K::ManyTipsByLane);
+        QTest::addRow("two tips, current rules")
+            << 2 << Rules::Current << Rules::Current << 0u << int(K::ManyTipsByLane);
+        QTest::addRow("three tips, 2013 rules") << 3 << Rules::Of2013 << Rules::Of2013 << 0u << int(K::ManyTipsByLane);
+    }
+
+    void markingForRequests()
+    {
+        QFETCH(int, tipCount);
+        QFETCH(Rules, rules);
+        QFETCH(Rules, alsoFor);
+        QFETCH(quint32, stopClasses);
+        QFETCH(int, kind);
+        StreamTip tips[MaxTips];
+        for (int i = 0; i < MaxTips; ++i)
+            tips[i] = {std::uint64_t(0b111111) << (3 * i), i % 10};
+        StreamRequest request{tips, tipCount, rules, 1000, stopClasses};
+        request.alsoCount = countingFor(alsoFor);
+        BlockRequest learnt;
+        learnt.learn(request);
+        QCOMPARE(int(markingFor(learnt, request)), kind);
     }
 
     // Blocks on the scalar kernel, as the vector paths draw them, against the
