@@ -55,7 +55,7 @@ fault avx512-code-one-bit-low src/engine/LaneSweepAvx512.cpp \
 fault avx512-many-tips-counters-carried-into-the-next-draw src/engine/LaneSweepAvx512.cpp \
   'const __m512i kept = _mm512_movm_epi8(_knot_mask64(superNow));' 'const __m512i kept = _mm512_set1_epi8(-1);'
 fault repair-carries-counters-past-its-last-zusatzzahl src/engine/LaneSweep.cpp \
-  'state.remaining = 6;' 'state.remaining = 6; for (int i = 0; i < MaxTips; ++i) state.hits[i] = hits[i]; if (false)'
+  'state.remaining = DrawNumbers;' 'state.remaining = DrawNumbers; for (int i = 0; i < MaxTips; ++i) state.hits[i] = hits[i]; if (false)'
 fault avx2-looks-back-ten src/engine/LaneSweepAvx2.cpp \
   'for (int d = 2; d <= Lookback; ++d)' 'for (int d = 2; d < Lookback; ++d)'
 fault avx2-number-without-its-raise src/engine/internal/LaneSweep.h \
@@ -103,13 +103,13 @@ fault avx512-zusatz-on-tip-lost src/engine/LaneSweepAvx512.cpp \
 fault avx2-event-hits-of-another-step src/engine/LaneSweepAvx2.cpp \
   'const int u = rows.eventSteps[groupEventSteps] - c;' 'const int u = (rows.eventSteps[groupEventSteps] - c + 1) % GroupSteps;'
 fault avx2-zusatz-on-tip-lost src/engine/LaneSweepAvx2.cpp \
-  '(groupOff[u][j] != 0 ? 0 : ZusatzOnTip)' '(groupOff[u][j] != 0 ? 0 : 0)'
+  'eventHitsOf(groupRight[u][j], groupOff[u][j] == 0)' 'eventHitsOf(groupRight[u][j], false)'
 fault avx2-codes-gathered-out-of-order src/engine/LaneSweepAvx2.cpp \
   'static_cast<std::uint8_t>(8 * (i % 8 / 4) + 2 * (i % 4) + 1)' 'static_cast<std::uint8_t>(8 * (i % 8 / 4) + 2 * (i % 4))'
 fault avx2-repair-takes-the-count-as-numbers-needed src/engine/LaneSweepAvx2.cpp \
   'store(remainings, _mm256_sub_epi8(six, lanes.drawn));' 'store(remainings, lanes.drawn);'
 fault avx2-zusatz-at-the-sixth-value src/engine/LaneSweepAvx2.cpp \
-  'seven = _mm256_set1_epi8(DrawNumbers + 1);' 'seven = _mm256_set1_epi8(DrawNumbers);'
+  '.seven = _mm256_set1_epi8(DrawNumbers + 1),' '.seven = _mm256_set1_epi8(DrawNumbers),'
 fault avx2-quartet-words-blended-wrong src/engine/LaneSweepAvx2.cpp \
   '_mm256_slli_epi64(product(quartet[3]), toWord3), 0x88),' '_mm256_slli_epi64(product(quartet[3]), toWord3), 0x44),'
 fault avx512-many-tips-second-set-misread src/engine/LaneSweepAvx512.cpp \

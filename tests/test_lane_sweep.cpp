@@ -218,7 +218,7 @@ private slots:
                 many->rowEventCount += static_cast<std::uint32_t>(std::popcount(l));
             }
             for (std::uint32_t e = 0; e < many->rowEventCount; ++e)
-                many->eventHits[e] = static_cast<std::uint8_t>(8 * (e % 7) | (e % 3 == 0 ? sweep::ZusatzOnTip : 0));
+                many->eventHits[e] = sweep::eventHitsOf(int(e % 7), e % 3 == 0);
             std::vector<std::uint32_t> p(many->rowEventCount + sweep::ListSlack), v = p;
             QCOMPARE(sweep::listEvents(*many, p.data()), many->rowEventCount);
             QCOMPARE(row.listEvents()(*many, v.data()), many->rowEventCount);

@@ -1,3 +1,8 @@
+// What every kernel shares, in plain C++ (see LaneSweep.h): the repair of
+// a stalled lane and the new tags after it, the counts of Zusatzzahlen,
+// the recording of many tips' events, and the plain twins of the vector
+// paths' listing, sieving and counting of events, which tests compare them
+// with.
 #include "LaneSweep.h"
 
 #include <algorithm>
@@ -22,7 +27,7 @@ bool repairLane(const Task& task, const std::uint64_t* tipCodes, Rows& rows, con
         return false;
     const std::uint64_t laneBit = std::uint64_t(1) << lane;
     std::uint64_t seen = 0;
-    int remaining = 6;
+    int remaining = DrawNumbers;
     std::uint8_t hits[MaxTips] = {};
     bool superNext = false;
     for (int t = start; t < now; ++t) {
@@ -30,7 +35,7 @@ bool repairLane(const Task& task, const std::uint64_t* tipCodes, Rows& rows, con
             superNext = false;
             start = t + 1;
             seen = 0;
-            remaining = 6;
+            remaining = DrawNumbers;
             for (std::uint8_t& h : hits)
                 h = 0;
             continue;
@@ -61,7 +66,7 @@ bool repairLane(const Task& task, const std::uint64_t* tipCodes, Rows& rows, con
     }
     if (superNext) {
         state.offset = SuperNext;
-        state.remaining = 6;
+        state.remaining = DrawNumbers;
         for (std::uint8_t& h : state.hits)
             h = 0;
     } else {
@@ -151,13 +156,15 @@ std::uint32_t listEvents(const Rows& rows, std::uint32_t* listed)
     // Mostly one event a step, now and then two, hardly ever more than four:
     // four are listed without a branch to guess, and a word past the step's
     // events is written over by the next one.
+    constexpr int Unbranched = 4;
+    static_assert(Unbranched <= ListSlack);
     std::uint32_t n = 0;
     for (int s = 0; s < rows.eventStepCount; ++s) {
         const int t = rows.eventSteps[s];
         std::uint64_t lanes = rows.eventLanes[t];
         // The n-th event's word, whose lane is the lowest of `left`.
         const auto word = [&](std::uint64_t left) { return listedWord(t, std::countr_zero(left), rows.eventHits[n]); };
-        for (int k = 0; k < 4; ++k, lanes &= lanes - 1) {
+        for (int k = 0; k < Unbranched; ++k, lanes &= lanes - 1) {
             listed[n] = word(lanes | std::uint64_t(1) << 63);
             n += lanes != 0;
         }

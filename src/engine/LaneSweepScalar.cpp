@@ -1,8 +1,6 @@
-// The lane sweep in plain C++, one lane and one value at a time: the same
-// task, the same rows and the same stalls and repairs as the vector kernels,
-// so that DrawBlock's joining, marking and repairing run on every processor
-// and a vector kernel's rows can be checked against these. Far too slow to
-// draw with; tests and probes use it.
+// The lane sweep in plain C++ (sweep::Kernel; see LaneSweep.h), one lane
+// and one value at a time. Far too slow to draw with; tests and probes use
+// it.
 #include "LaneSweep.h"
 #include "LottoRandom.h"
 
@@ -11,6 +9,28 @@
 
 namespace sweep {
 namespace {
+
+// Overview. The same task, the same rows and the same stalls and repairs as
+// the vector kernels, so that the blocks' joining, marking and repairing run
+// on every processor and a vector kernel's rows can be checked against
+// these. For each group of GroupSteps steps, every lane takes one value a
+// step from its own generator and goes on in its draw; after the group the
+// lanes' Zusatzzahlen are added up and the stalled lanes repaired, as the
+// vector kernels do after each round.
+//
+// Layout: the lanes' state in byte rows, lane j at index j, as the vector
+// kernels keep it in registers and hand it to repairLanes and recordEvents:
+// offset and remaining (LaneState), hits[i] for tip i, and History rows of
+// codes (row t % History holds step t). Besides, each lane keeps its
+// generator and the codes its draw has taken so far, which a vector kernel
+// finds by comparing with its history instead.
+//
+// Invariants:
+//  - A lane whose draw has gone further in than Lookback values takes no
+//    more numbers until its repair, as a vector lane stalls: the rows are
+//    the vector kernels' to the bit.
+//  - After a repair a lane's taken codes are made anew from the history of
+//    its draw's values so far.
 
 // A value's code is its number - 1.
 int codeOf(int number)
@@ -26,7 +46,7 @@ struct Lane {
 template <int Lanes>
 Status sweep(const Task& task, Rows& rows)
 {
-    static_assert(Lanes <= MaxLanes);
+    static_assert(Lanes <= MaxLanes, "a lane is a bit of the rows");
     const int tips = task.tipCount;
     std::uint64_t tipCodes[MaxTips];
     for (int i = 0; i < MaxTips; ++i)
@@ -90,8 +110,7 @@ Status sweep(const Task& task, Rows& rows)
                 offset[j] = SuperNext;
                 remaining[j] = DrawNumbers;
                 if (tips == 1 && event)
-                    rows.eventHits[rowEvents++] =
-                        static_cast<std::uint8_t>(8 * hits[0][j] | ((tipCodes[0] & bit) ? ZusatzOnTip : 0));
+                    rows.eventHits[rowEvents++] = eventHitsOf(hits[0][j], (tipCodes[0] & bit) != 0);
             }
             rows.zusatz[t] = zusatz;
             if (tips == 1) {

@@ -10,9 +10,10 @@
 // The stream's draws take a varying number of values (eight, and one more
 // for every number drawn again), so where a draw starts is known only once
 // the draws before it are made. A block of MaxLanes * Segment values is cut
-// into stretches of Segment values, one per lane, and all lanes draw side by
+// into segments of Segment values, one per lane, and all lanes draw side by
 // side, one value per step. Lane 0 starts at a true draw; every other lane
-// starts as if a draw began at its stretch, which is almost never true.
+// starts as if a draw began at its segment's start, which is almost never
+// true.
 //
 // Why lanes converge: where a draw starts decides where every later one
 // starts, because a draw is a function of the values from its start. So
@@ -20,33 +21,34 @@
 // one, all its later draws are true ones. A lane's guessed draws and the
 // true ones meet that way after about 190 values on average (two cuts of one
 // stream into pieces of eight or nine values soon cut at the same place).
-// Each lane goes on Overlap values into the next stretch, so that lane j - 1,
-// true by then, meets lane j there (DrawBlock::join).
+// Each lane goes on Overlap values into the next segment, so that lane j - 1,
+// true by then, meets lane j there (BlockIndex::join).
 //
 // Why the overlap suffices: exactness never rests on it. A lane that lane
 // j - 1 has not met within the overlap is walked on one draw at a time from
-// lane j - 1's last draw (DrawBlock::walkOn), and a block whose lanes never
+// lane j - 1's last draw (BlockIndex::walkOn), and a block whose lanes never
 // meet is drawn by the portable path. The overlap only keeps that walk rare;
 // its length is the trade of work thrown away against walks.
 //
 // A lane holds its draw in a few bytes of vector registers (how far into the
 // draw it is, how many numbers it still needs, the right numbers per tip). A
 // sweep writes down, per step, which lanes reached their Zusatzzahl, and
-// every draw with enough right numbers for some tip; DrawBlock joins the
-// lanes' true draws into the one sequence and counts them.
+// every draw with enough right numbers for some tip (an event); the block
+// joins the lanes' true draws into the one sequence and counts them
+// (DrawBlock.h).
 namespace sweep {
 
-// Values a lane owns. A multiple of 2^11: the AVX-512 kernel's lanes share
-// the generator's low bits (its CarryPeriod). Longer stretches waste less on
-// the overlap and the block's fixed costs but need larger rows: 32768 keeps
-// the rows a sweep writes (some 600 KB) within the second-level cache and
-// ran every vector path 2 to 4 % faster than 16384 on an Ice Lake server
-// core; 65536 steps would not fit a listed word's step.
+// Values a lane owns, its segment. A multiple of 2^11: the AVX-512 kernel's
+// lanes share the generator's low bits (its CarryPeriod). Longer segments
+// waste less on the overlap and the block's fixed costs but need larger
+// rows: 32768 keeps the rows a sweep writes (some 600 KB) within the
+// second-level cache (what that gained: docs/engine-notes.md); 65536 steps
+// would not fit a listed word's step.
 constexpr int Segment = 32768;
-// Values a lane goes on into the next lane's stretch, about sixty draws.
+// Values a lane goes on into the next lane's segment, about sixty draws.
 // Counted over two million starts in one stream, about one lane in twelve
 // has not met the true draws by then (the longest took some 3000 values);
-// DrawBlock walks those on alone, which costs less than a longer overlap
+// the block walks those on alone, which costs less than a longer overlap
 // for every lane.
 constexpr int Overlap = 512;
 constexpr int Steps = Segment + Overlap;
@@ -156,11 +158,19 @@ constexpr unsigned atLeast(unsigned r0, unsigned r1, unsigned r2, int least)
     }
     return 0;
 }
+// A byte of Rows::eventHits: the right numbers from EventHitsRightShift up,
+// and ZusatzOnTip when the Zusatzzahl is on the tip.
+constexpr int EventHitsRightShift = 3;
+constexpr std::uint8_t eventHitsOf(int right, bool zusatzOnTip)
+{
+    return static_cast<std::uint8_t>(right << EventHitsRightShift | (zusatzOnTip ? ZusatzOnTip : 0));
+}
 // LaneEvent hits from a byte of Rows::eventHits.
 constexpr std::uint8_t hitsOfRow(std::uint8_t b)
 {
-    return static_cast<std::uint8_t>((b >> 3 & 7) | (b & ZusatzOnTip));
+    return static_cast<std::uint8_t>((b >> EventHitsRightShift & 7) | (b & ZusatzOnTip));
 }
+static_assert(hitsOfRow(eventHitsOf(DrawNumbers, true)) == (DrawNumbers | ZusatzOnTip));
 
 struct Task {
     std::uint64_t state = 0;                // the generator's state before the value at the block's position 0
@@ -186,10 +196,10 @@ struct Rows {
     // With one tip the sweep writes its events as rows instead, without a
     // branch.
     std::uint64_t eventLanes[Steps]; // bit j: lane j's draw ending here is an event
-    // Per event of the rows, in the order of their steps and then lanes, 8
-    // times its right numbers + ZusatzOnTip when the Zusatzzahl is on the
-    // tip (hitsOfRow undoes that): a few bytes a step, which stay in the
-    // cache where a row of every lane would not. A kernel may write up to
+    // Per event of the rows, in the order of their steps and then lanes,
+    // its right numbers and whether the Zusatzzahl is on the tip
+    // (eventHitsOf; hitsOfRow undoes it): a few bytes a step, which stay in
+    // the cache where a row of every lane would not. A kernel may write up to
     // EventHitsSlack bytes past the last.
     static constexpr int EventHitsSlack = 64;
     std::uint8_t eventHits[Steps * MaxLanes + EventHitsSlack];
@@ -317,14 +327,14 @@ struct StepJumps {
 };
 const StepJumps& stepJumps(); // made once
 // The Superzahl of the draw whose Zusatzzahl came at `step` of a lane whose
-// stretch begins at generator state `laneStart`: the value of the state the
+// segment begins at generator state `laneStart`: the value of the state the
 // draw leaves.
 inline int superZahlAfter(const StepJumps& jumps, std::uint64_t laneStart, int step)
 {
     return static_cast<int>(LottoRandom::valueOf(jumps[step + NextDrawAfterZusatz](laneStart)) % 10);
 }
 struct SieveTask {
-    const std::uint64_t* laneStart; // the generator's state where each lane's stretch begins
+    const std::uint64_t* laneStart; // the generator's state where each lane's segment begins
     const StepJumps* jumps;
     int superZahl; // the tip's
     int alone;     // right numbers that count without the Superzahl
