@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the formatting, builds everything and runs every test: the normal
-# build, the whole suite under AddressSanitizer with UndefinedBehaviorSanitizer,
+# build with GCC and again with clang, both free of warnings (they are errors
+# here), the whole suite under AddressSanitizer with UndefinedBehaviorSanitizer,
 # the worker's tests under ThreadSanitizer, a short run of each fuzzer, lotto-sim
 # built for Windows and run under Wine, the web page built with emscripten and
 # tested in headless Chromium (scripts/web.sh), and the Debian package built and
@@ -18,9 +19,15 @@ scripts/format.sh
 
 echo "== build and test"
 # scripts/run.sh builds in the same folder without tests; switch them back on.
-cmake -S . -B build -G Ninja -DLOTTO_BUILD_TESTS=ON -DLOTTO_BUILD_BENCHMARKS=ON >/dev/null
+cmake -S . -B build -G Ninja -DLOTTO_BUILD_TESTS=ON -DLOTTO_BUILD_BENCHMARKS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 LOTTO_CLOSE_ROUNDS=40 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
+
+echo "== build and test with clang"
+cmake -S . -B build-clang -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DLOTTO_BUILD_TESTS=ON -DLOTTO_BUILD_BENCHMARKS=ON \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+cmake --build build-clang -j "$jobs"
+LOTTO_CLOSE_ROUNDS=10 ctest --test-dir build-clang --output-on-failure --no-tests=error -j "$jobs"
 
 echo "== every test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLOTTO_BUILD_BENCHMARKS=OFF \
@@ -56,7 +63,7 @@ scripts/package.sh
 echo "-- package stage: $((SECONDS - stage)) s"
 
 echo "== figures"
-for build in build build-asan build-tsan; do
+for build in build build-clang build-asan build-tsan; do
   echo "-- $build"
   grep -h 'figure:' "$build/Testing/Temporary/LastTest.log" | sed -e 's/^QINFO *: //' -e 's/ figure:/:/' || true
 done
