@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -175,6 +176,39 @@ QProcessEnvironment environment(const QString& lcAll, const QString& locales = {
     return env;
 }
 
+// lotto-sim on a terminal of `columns` columns (a pseudo terminal from
+// script(1)), stopped by Ctrl-C after `seconds` if given: what the terminal
+// got, standard output and error together, without its carriage returns
+// before line breaks.
+QByteArray onTerminal(int columns, const QStringList& args, double seconds = 0)
+{
+    QStringList quoted;
+    for (const QString& a : args)
+        quoted << "'" + a + "'";
+    const QString stop = seconds > 0 ? QString("timeout --foreground -s INT %1 ").arg(seconds) : QString();
+    QProcess p;
+    p.setProcessEnvironment(environment("C"));
+    p.start("script",
+            {"-qec", QString("stty cols %1 rows 40; %2'%3' %4").arg(columns).arg(stop, LOTTO_SIM, quoted.join(' ')),
+             "/dev/null"});
+    return finished(p).out.replace("\r\n", "\n");
+}
+
+// The SVG's texts, one an entry.
+QStringList svgTexts(const QString& file)
+{
+    QFile svg(file);
+    if (!svg.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&svg);
+    QStringList texts;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement
+            && (xml.name() == QLatin1String("text") || xml.name() == QLatin1String("title")))
+            texts << xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+    return texts;
+}
+
 } // namespace
 
 class TestSim : public QObject {
@@ -185,7 +219,24 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("reason");
         const QStringList tip{"--tip", "1,3,8,17,22,49"};
-        QTest::newRow("no draws") << QStringList{"--seed", "1"} << "--draws is missing";
+        QTest::newRow("no draws") << QStringList{"--seed", "1"}
+                                  << "how long to draw is missing: give --draws N or --years Y (or --until K)";
+        QTest::newRow("draws and years") << QStringList{"--draws", "1", "--years", "1"}
+                                         << "--draws and --years both give the run's length: give one of them";
+        QTest::newRow("years beyond 64 bits of draws")
+            << QStringList{"--years", "177372539170284151"}
+            << "--years: \"177372539170284151\" is not a whole number from 0 to 177,372,539,170,284,150";
+        QTest::newRow("money chart with several rule sets")
+            << QStringList{"--draws", "1", "--rules", "classic,current", "--plot-money", "money.svg"}
+            << "--plot-money does not go with several rule sets";
+        QTest::newRow("both charts into one file")
+            << QStringList{"--draws", "1", "--plot", "a.svg", "--plot-money", "a.svg"}
+            << "--plot and --plot-money name the same file";
+        QTest::newRow("money chart as a text") << QStringList{"--draws", "1", "--plot-money", "money.txt"}
+                                               << "--plot-money: \"money.txt\" does not end in .svg or .png";
+        QTest::newRow("part with a money chart")
+            << QStringList{"--years", "10", "--part", "1/2", "--json", "--plot-money", "m.svg"}
+            << "--part does not go with --plot or --plot-money";
         QTest::newRow("draws not a number")
             << QStringList{"--draws", "many"} << "--draws: \"many\" is not a whole number";
         QTest::newRow("draws negative") << QStringList{"--draws", "-5"} << "\"-5\" is not a whole number";
@@ -194,7 +245,7 @@ private slots:
         QTest::newRow("draws without value") << QStringList{"--draws"} << "--draws needs a value";
         QTest::newRow("draws twice") << QStringList{"--draws", "1", "--draws=2"} << "--draws is given twice";
         QTest::newRow("seed above 32 bits")
-            << QStringList{"--draws", "1", "--seed", "4294967296"} << "from 0 to 4294967295";
+            << QStringList{"--draws", "1", "--seed", "4294967296"} << "from 0 to 4,294,967,295";
         QTest::newRow("tip too short") << QStringList{"--draws", "1", "--tip", "1,2,3"}
                                        << "six numbers needed, 3 given";
         QTest::newRow("tip too long") << QStringList{"--draws", "1", "--tip", "1,2,3,4,5,6,7"}
@@ -547,11 +598,13 @@ private slots:
         const Ran german = runLottoSim({"--help"}, environment("de_DE.UTF-8", locales));
         QCOMPARE(german.exitCode, 0);
         const QString de = QString::fromUtf8(german.out);
-        QVERIFY2(de.startsWith("Aufruf: lotto-sim --draws N"), qPrintable(de));
+        QVERIFY2(de.startsWith("Aufruf: lotto-sim --draws N | --years Y [OPTION]...\n"
+                               "       lotto-sim --until K [--draws N | --years Y] [OPTION]...\n"),
+                 qPrintable(de));
         QVERIFY(de.contains("  --version     Name und Version ausgeben\n"));
         QVERIFY(de.contains("Falsche Argumente beenden das Programm mit Exit-Code 2.\n"));
         for (const QString& line : de.split('\n'))
-            QVERIFY2(line.size() <= 86, qPrintable(line)); // the usage's first line is the longest
+            QVERIFY2(line.size() <= 80, qPrintable(line));
         const Ran english = runLottoSim({"--help"}, environment("C"));
         QVERIFY(english.out.contains("  --version     print the name and version\n"));
     }
@@ -573,9 +626,9 @@ private slots:
                                          "1,3,8,17,22,49", "--super", "5", "--json"});
         QCOMPARE(numbers(o["treffer"]), numbers(jsonOf(current)["treffer"]));
         const Ran text = runLottoSim({"--seed", "1", "--draws", "1000", "--rules", "2013"}, environment("C"));
-        QVERIFY(text.out.contains("Rules    2013: nine classes, the Superzahl counts from two right, in force from 4 "
-                                  "May 2013 to 22 September 2020\n"));
-        QVERIFY(text.out.contains("5.00 € (fixed)"));
+        QVERIFY(text.out.contains("Rules    2013: nine classes, the Superzahl counts from two right, in force from\n"
+                                  "         4 May 2013 to 22 September 2020\n"));
+        QVERIFY(text.out.contains("Each prize is its class's theoretical quota, but for class 9 fixed by the rules."));
     }
 
     // The window's counters of a classic run are those of the worker's loop
@@ -719,7 +772,7 @@ private slots:
                                                  + json["tips"].toArray()[1].toObject()["won_eur"].toDouble());
         QCOMPARE(json["interrupted"].toBool(), false);
         QCOMPARE(json["engine"].toString(), QString(enginePathName(bestEnginePath())));
-        QCOMPARE(json["years"].toDouble(), 958.25);
+        QCOMPARE(json["years"].toDouble(), 961.54); // 104 draws a year
     }
 
     // A system plays each of its fields: a system of seven numbers wins,
@@ -791,7 +844,10 @@ private slots:
         const qsizetype current = out.indexOf("Rules    current"), classic = out.indexOf("Rules    classic"),
                         of2013 = out.indexOf("Rules    2013");
         QVERIFY2(classic >= 0 && classic < current && current < of2013, qPrintable(out));
-        QVERIFY(out.contains("system 1 1 3 8 17 22 29 31 40 44 49"));
+        QVERIFY(out.contains("         system 1  1 3 8 17 22 29 31 40 44 49, 210 fields\n"));
+        // And side by side after the three reports.
+        const qsizetype sideBySide = out.indexOf("The rule sets side by side");
+        QVERIFY2(sideBySide > of2013 && out.indexOf("\ncurrent ", sideBySide) > 0, qPrintable(out));
     }
 
     // Ctrl-C: the report of the draws made so far, marked, and exit code 130.
@@ -842,9 +898,12 @@ private slots:
         const QString de = QString::fromUtf8(german.out);
         QVERIFY2(de.contains("Ziehungen 20.000 in "), qPrintable(de));
         QVERIFY(de.contains("Regeln    klassisch: acht Klassen mit Zusatzzahl, gültig bis 4. Mai 2013\n"));
-        QVERIFY(de.contains(QRegularExpression(R"(\[1\] 6 Richtige \+ Superzahl +0   - +1 zu 139\.838\.160\n)")));
-        QVERIFY(de.contains(
-            QRegularExpression(R"(\n1 6 Richtige \+ Superzahl +1 zu 139\.838\.160 +5\.243\.931,00 € +0 +0,00 €\n)")));
+        QVERIFY2(de.contains("\nTreffer                      Anzahl  beobachtet   genau\n"
+                             "[1] 6 Richtige + Superzahl        0  -            1 zu 139.838.160\n"),
+                 qPrintable(de));
+        QVERIFY(de.contains(QRegularExpression(R"(\nKlasse +Gewinn je Treffer +Treffer +gewonnen\n)")));
+        QVERIFY(de.contains(QRegularExpression(R"(\n1 6 Richtige \+ Superzahl +5\.243\.931,00 € +0 +0,00 €\n)")));
+        QVERIFY(de.contains("\nKurz gesagt\nKlasse 1 (6 Richtige + Superzahl), der Jackpot, kommt im Mittel einmal"));
         QVERIFY(de.contains("Einsatz   15.000,00 € für 20.000 Ziehungen eines Feldes zu je 0,75 €\n"));
         QVERIFY(de.contains("auf lange Sicht 0,4988 €\n"));
 
@@ -863,6 +922,100 @@ private slots:
         const Ran englishJson = runLottoSim(args + QStringList{"--json"}, environment("C"));
         QVERIFY2(germanJson.out.contains("\"stake_eur\":0.75,"), germanJson.out);
         QCOMPARE(withoutTime(jsonOf(germanJson)), withoutTime(jsonOf(englishJson)));
+    }
+
+    // --years Y is --draws 104·Y: the same run, the same counts and money;
+    // the report speaks in years.
+    void yearsAreTheirDraws_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::newRow("a fixed run") << QStringList{};
+        QTest::newRow("until class 6") << QStringList{"--until", "6", "--rules", "current"};
+        QTest::newRow("a part") << QStringList{"--part", "2/3"};
+    }
+
+    void yearsAreTheirDraws()
+    {
+        QFETCH(QStringList, extra);
+        const QStringList slip =
+            QStringList{"--seed", "7", "--super", "5", "--tip", "1,3,8,17,22,49", "--system", "2,9,14,27,33,40,41",
+                        "--json"}
+            + extra;
+        QJsonObject years = jsonOf(runLottoSim(slip + QStringList{"--years", "40"}));
+        QJsonObject draws = jsonOf(runLottoSim(slip + QStringList{"--draws", "4160"}));
+        for (QJsonObject* o : {&years, &draws})
+            for (const char* timing : {"seconds", "draws_per_second", "run"})
+                o->remove(timing);
+        QVERIFY2(years == draws, QJsonDocument(years).toJson() + " against " + QJsonDocument(draws).toJson());
+        if (!extra.isEmpty())
+            return;
+        QCOMPARE(years["draws"].toInteger(), 4160);
+        QCOMPARE(years["years"].toDouble(), 40.0);
+        const QString text = QString::fromUtf8(runLottoSim(slip.mid(0, 8) + QStringList{"--years", "40"}).out);
+        QVERIFY2(
+            text.contains(QRegularExpression("\nYears    40 years of two draws a week: 4,160 draws in [\\d.]+ s, ")),
+            qPrintable(text));
+        QVERIFY(text.contains("Spent    24,960.00 € for 40 years (4,160 draws) of 8 fields at 0.75 €\n"));
+        QVERIFY(text.contains("\nThis run of 40 years (4,160 draws) "));
+    }
+
+    // On a terminal the report takes its width, and the progress line is
+    // redrawn in place within it.
+    void reportTakesTheTerminalsWidth()
+    {
+        if (QStandardPaths::findExecutable("script").isEmpty() || QStandardPaths::findExecutable("timeout").isEmpty())
+            QSKIP("script(1) or timeout(1) is missing");
+        const QStringList run{"--seed", "5",       "--tip",   "1,2,3,4,5,6", "--super",
+                              "1",      "--rules", "current", "--system",    "1,2,3,4,5,6,7,8,9,10,11,12,13"};
+        for (const int columns : {60, 120}) {
+            const QString out = QString::fromUtf8(onTerminal(columns, run + QStringList{"--draws", "1000000"}));
+            int widest = 0;
+            for (const QString& line : out.split('\n')) {
+                QVERIFY2(line.size() <= columns, qPrintable(QString::number(columns) + ": " + line));
+                widest = std::max(widest, int(line.size()));
+            }
+            QVERIFY2(widest > columns - 20, qPrintable(out)); // the width is used
+        }
+        // Ctrl-C after two seconds: the progress line came, each time over
+        // the last in the same line, and went before the report.
+        const QByteArray got = onTerminal(50, run + QStringList{"--draws", "1000000000000", "--threads", "1"}, 2.5);
+        const qsizetype report = got.indexOf("CUT SHORT");
+        QVERIFY2(report > 0, got);
+        const QList<QByteArray> updates = got.left(report).split('\r');
+        QVERIFY2(updates.size() >= 3, got.left(report));
+        for (const QByteArray& update : updates) {
+            const QString line = QString::fromUtf8(update).remove("\x1b[K");
+            QVERIFY2(!line.contains('\n') && line.size() < 50, qPrintable(line));
+        }
+    }
+
+    // The money chart: the run's net, the expected net and the band, in the
+    // report's language, with its separators.
+    void plotMoney()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("money.svg");
+        const Ran ran = runLottoSim({"--seed", "7", "--years", "40", "--system", "1,3,8,17,22,29,31,40,44,49",
+                                     "--super", "5", "--plot-money", file});
+        QCOMPARE(ran.exitCode, 0);
+        QVERIFY2(ran.err.isEmpty(), ran.err);
+        const QStringList texts = svgTexts(file);
+        for (const char* t : {"Net money of the slip over 40 years, classic rules, seed 7", "this run", "expected",
+                                 "where 95 of 100 runs are", "years of two draws a week", "0 €", "-200,000 €", "40"})
+            QVERIFY2(texts.contains(t), qPrintable(t + QString(" not in ") + texts.join(" | ")));
+
+        const QString locales = germanLocales();
+        if (locales.isEmpty())
+            QSKIP("localedef could not build de_DE.UTF-8");
+        const QString png = dir.filePath("geld.png"), odds = dir.filePath("odds.svg");
+        const Ran german =
+            runLottoSim({"--seed", "7", "--years", "40", "--rules", "current", "--plot-money", png, "--plot", odds},
+                        environment("de_DE.UTF-8", locales));
+        QCOMPARE(german.exitCode, 0);
+        QVERIFY(QFile(png).size() > 1000);
+        // The charts name the rules as the German report does.
+        const QStringList oddsTexts = svgTexts(odds);
+        QVERIFY2(oddsTexts.filter("Regeln aktuell, Seed 7").size() >= 1, qPrintable(oddsTexts.join(" | ")));
     }
 
     // The chart: one series and one legend entry for every class, written

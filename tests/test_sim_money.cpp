@@ -178,24 +178,27 @@ private slots:
         QCOMPARE(QString::fromStdString(euroAmount(7, plainStyle())), QString("0.07"));
     }
 
-    // Years of two draws a week: draws · 7 / (2 · 365.25).
+    // Years of two draws a week, 104 draws each: whole where they are whole
+    // or a hundred and more, else with one decimal.
     void yearsOfDraws_data()
     {
         QTest::addColumn<quint64>("draws");
         QTest::addColumn<QString>("years");
-        QTest::newRow("one year") << quint64(1461) << "14.0";
-        QTest::newRow("a hundred draws") << quint64(100) << "0.96";
-        QTest::newRow("the jackpot's odds") << quint64(139838160) << "1339996";
+        QTest::newRow("one year") << quint64(104) << "1";
+        QTest::newRow("forty years") << quint64(4160) << "40";
+        QTest::newRow("a hundred draws") << quint64(100) << "1.0";
+        QTest::newRow("ten draws") << quint64(10) << "0.1";
+        QTest::newRow("just short of a hundred years") << quint64(10399) << "100.0";
+        QTest::newRow("a hundred years and a draw") << quint64(10401) << "100";
+        QTest::newRow("the jackpot's odds") << quint64(139838160) << "1,344,598";
     }
 
     void yearsOfDraws()
     {
         QFETCH(quint64, draws);
         QFETCH(QString, years);
-        const int places = years.contains('.') ? int(years.size() - years.indexOf('.') - 1) : 0;
-        QCOMPARE(
-            QString::fromStdString(decimalNumber(Wide(draws) * YearNumerator, YearDenominator, places, plainStyle())),
-            years);
+        QCOMPARE(QString::fromStdString(yearsText(Wide(draws))), years);
+        QCOMPARE(double(YearNumerator) / double(YearDenominator), 1 / 104.0);
     }
 
     void exactOddsOfEachCounter_data()
@@ -273,13 +276,14 @@ private slots:
         QVERIFY2(text.contains("Tip      1 3 8 17 22 49, Superzahl 5"), qPrintable(text));
         QVERIFY(text.contains("Seed     7, one thread, engine portable\n"));
         QVERIFY(text.contains("Draws    2,000,000 in 0.50 s, 4,000,000 a second"));
-        QVERIFY(text.contains("as many as 19,165 years of two draws a week"));
-        QVERIFY(text.contains(QRegularExpression(R"(\[1\] 6 right \+ Superzahl +0   - +1 in 139,838,160\n)")));
-        QVERIFY(text.contains(QRegularExpression(R"(\[8\] 3 right +35,298   1 in 56.66 +1 in 56.66\n)")));
-        QVERIFY(text.contains(QRegularExpression(R"(\n8 3 right +1 in 60.91 +10.00 € +33,298 +332,980.00 €\n)")));
-        QVERIFY(text.contains(
-            QRegularExpression(R"(\n1 6 right \+ Superzahl +1 in 139,838,160 +5,243,931.00 € +0 +0.00 €\n)")));
-        QVERIFY(text.contains(QRegularExpression(R"(\n2 6 right +1 in 15,537,573 +466,127.20 € +0 +0.00 €\n)")));
+        QVERIFY(text.contains("as many as 19,231 years of two draws a week"));
+        QVERIFY(text.contains("\nHits                       count  observed odds  exact odds\n"));
+        QVERIFY(text.contains("\n[1] 6 right + Superzahl        0  -              1 in 139,838,160\n"));
+        QVERIFY(text.contains("\n[8] 3 right               35,298  1 in 56.66     1 in 56.66\n"));
+        QVERIFY(text.contains("\nClass                       prize each    wins           won\n"));
+        QVERIFY(text.contains("\nEach prize is its class's theoretical quota.\n"));
+        QVERIFY(text.contains("\n1 6 right + Superzahl   5,243,931.00 €       0        0.00 €\n"));
+        QVERIFY(text.contains("\n8 3 right                      10.00 €  33,298  332,980.00 €\n"));
         QVERIFY(text.contains("Spent    1,500,000.00 € for 2,000,000 draws of one field at 0.75 €\n"));
         QVERIFY(text.contains("Won      381,580.00 €\n"));
         QVERIFY(text.contains("Net      -1,118,420.00 €\n"));
@@ -304,14 +308,18 @@ private slots:
         r.interrupted = true;
         const QString text = QString::fromStdString(simText(s, r));
         QVERIFY2(text.startsWith("CUT SHORT by Ctrl-C after 100 draws"), qPrintable(text));
-        QVERIFY(text.contains("give no prize for class 2, 3, 4, 5, 6, 7 at this stake: give it with --prize K=EUR"));
-        QVERIFY(text.contains(QRegularExpression(R"(\n7 3 right \+ Superzahl +1 in 566.56 +unknown +1 +-\n)")));
-        QVERIFY(text.contains(QRegularExpression(R"(\n8 3 right +1 in 62.95 +1.00 € \(given\) +2 +2.00 €\n)")));
+        QVERIFY(
+            text.contains("give no prize for class 2, 3, 4, 5, 6, 7 at this stake:\ngive it with --prize K=EUR.\n"));
+        QVERIFY(text.contains("\n7 3 right + Superzahl         unknown     1       -\n"));
+        QVERIFY(text.contains("\n8 3 right                      1.00 €     2  2.00 €\n"));
+        QVERIFY(text.contains("\nEach prize is its class's theoretical quota, but for class 9 fixed by the rules,\n"
+                              "class 8 given with --prize and class 2, 3, 4, 5, 6, 7 unknown.\n"));
         QVERIFY(text.contains("Won      8.00 € without the wins whose prize is unknown\n"));
         QVERIFY(text.contains("in the long run at least"));
-        QVERIFY(text.contains("Tips     2 fields, Superzahl 0 for all"));
-        QVERIFY(
-            text.contains(QRegularExpression(R"(\ntip 2 +7 8 9 10 11 12 +1 +0 +0 +0 +0 +0 +0 +0 +2 +1 +8.00 €\n)")));
+        QVERIFY(text.contains("Tips     2 fields, Superzahl 0 for all\n         tip 1  1 2 3 4 5 6\n"));
+        QVERIFY(text.contains("\ntip 2       1    0    0    0    0    0    0    0    2    1  8.00 €\n"));
+        QVERIFY(text.contains("Return   0.2222 € won per euro spent; in the long run at least 0.6045 €, the\n"
+                              "         unknown prizes left out\n"));
 
         const QString json = QString::fromStdString(simJson(s, r));
         QVERIFY2(json.contains(R"("prizes_eur":[0.0,1887815.1,null,null,null,null,null,null,1.0,6.0])"),
@@ -327,6 +335,15 @@ private slots:
                  QString("lotto-sim: 50 of 100 draws (50%), 25 a second, 2 s left"));
         QCOMPARE(QString::fromStdString(progressText(1000, 0, 1.0, 139838160)),
                  QString("lotto-sim: 1,000 draws, 1,000 a second, the class awaited in about 39 h on average"));
+        // Within the width: the name goes first, then the time left, then the rate.
+        QCOMPARE(QString::fromStdString(progressText(50, 100, 2.0, 0, false, 50)),
+                 QString("50 of 100 draws (50%), 25 a second, 2 s left"));
+        QCOMPARE(QString::fromStdString(progressText(50, 100, 2.0, 0, false, 40)),
+                 QString("50 of 100 draws (50%), 25 a second"));
+        QCOMPARE(QString::fromStdString(progressText(50, 100, 2.0, 0, false, 30)), QString("50 of 100 draws (50%)"));
+        QCOMPARE(QString::fromStdString(progressText(50, 100, 2.0, 0, false, 10)), QString("50 of 100 "));
+        QCOMPARE(QString::fromStdString(progressText(1040, 4160, 2.0, 0, true)),
+                 QString("lotto-sim: 10 of 40 years (25%), 520 a second, 6 s left"));
         QCOMPARE(QString::fromStdString(durationText(119)), QString("119 s"));
         QCOMPARE(QString::fromStdString(durationText(120)), QString("2 min"));
         QCOMPARE(QString::fromStdString(durationText(3 * 86400)), QString("3 days"));

@@ -1,5 +1,7 @@
 #include "SimChart.h"
 
+#include "ChartCanvas.h"
+
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
@@ -48,17 +50,9 @@ QString powerOfTen(int decade)
     return QStringLiteral("10") + exponent;
 }
 
-QFont font(int pixels, bool bold = false)
-{
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
 void drawAxes(QPainter& p, const Frame& f, const ChartData& chart)
 {
-    p.setFont(font(13));
+    p.setFont(chartFont(13));
     for (int d = 0; d <= f.xDecades; ++d) {
         const double x = f.x(std::pow(10.0, d));
         p.setPen(QPen(QColor(0xdd, 0xdd, 0xdd), 1));
@@ -73,19 +67,7 @@ void drawAxes(QPainter& p, const Frame& f, const ChartData& chart)
         p.setPen(Qt::black);
         p.drawText(QRectF(f.area.left() - 70, y - 10, 62, 20), Qt::AlignRight | Qt::AlignVCenter, powerOfTen(d));
     }
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(f.area);
-    p.drawText(QRectF(f.area.left(), f.area.bottom() + 28, f.area.width(), 20), Qt::AlignHCenter,
-               QString::fromStdString(chart.xLabel));
-    p.save();
-    p.translate(18, f.area.center().y());
-    p.rotate(-90);
-    p.drawText(QRectF(-f.area.height() / 2, -10, f.area.height(), 20), Qt::AlignCenter,
-               QString::fromStdString(chart.yLabel));
-    p.restore();
-    p.setFont(font(16, true));
-    p.drawText(QRectF(0, 10, ChartWidth, 24), Qt::AlignHCenter, QString::fromStdString(chart.title));
+    drawFrame(p, f.area, chart.title, chart.xLabel, chart.yLabel);
 }
 
 void drawSeries(QPainter& p, const Frame& f, const ChartSeries& s, const QColor& color)
@@ -132,7 +114,7 @@ void drawLegend(QPainter& p, const Frame& f, const ChartData& chart)
 {
     double y = f.area.top();
     const double x = f.area.right() + 20;
-    p.setFont(font(14));
+    p.setFont(chartFont(14));
     for (std::size_t i = 0; i < chart.series.size(); ++i) {
         p.setPen(QPen(QColor(colors[i + 1]), 3));
         p.drawLine(QPointF(x, y + 10), QPointF(x + 28, y + 10));
@@ -141,7 +123,7 @@ void drawLegend(QPainter& p, const Frame& f, const ChartData& chart)
                    QString::fromStdString(chart.series[i].label));
         y += 26;
     }
-    p.setFont(font(12));
+    p.setFont(chartFont(12));
     p.drawText(QRectF(x, y + 10, ChartWidth - x - 12, 80), Qt::AlignLeft | Qt::TextWordWrap,
                QString::fromStdString(chart.legendNote));
 }
@@ -169,7 +151,7 @@ void paint(QPainter& p, const ChartData& chart)
     drawLegend(p, f, chart);
 }
 
-QByteArray render(const ChartData& chart, bool png)
+QByteArray render(const std::string& title, const std::function<void(QPainter&)>& paint, bool png)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -177,7 +159,7 @@ QByteArray render(const ChartData& chart, bool png)
     if (png) {
         QImage image(ChartWidth, ChartHeight, QImage::Format_RGB32);
         QPainter p(&image);
-        paint(p, chart);
+        paint(p);
         p.end();
         image.save(&buffer, "PNG");
     } else {
@@ -185,9 +167,9 @@ QByteArray render(const ChartData& chart, bool png)
         svg.setOutputDevice(&buffer);
         svg.setSize(QSize(ChartWidth, ChartHeight));
         svg.setViewBox(QRect(0, 0, ChartWidth, ChartHeight));
-        svg.setTitle(QString::fromStdString(chart.title));
+        svg.setTitle(QString::fromStdString(title));
         QPainter p(&svg);
-        paint(p, chart);
+        paint(p);
         p.end();
     }
     return bytes;
@@ -266,7 +248,37 @@ const char* chartColor(int k)
     return k >= 1 && k <= 9 ? colors[k] : colors[0];
 }
 
+QFont chartFont(int pixels, bool bold)
+{
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+void drawFrame(QPainter& p, const QRectF& area, const std::string& title, const std::string& xLabel,
+               const std::string& yLabel)
+{
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(area);
+    p.drawText(QRectF(area.left(), area.bottom() + 28, area.width(), 20), Qt::AlignHCenter,
+               QString::fromStdString(xLabel));
+    p.save();
+    p.translate(18, area.center().y());
+    p.rotate(-90);
+    p.drawText(QRectF(-area.height() / 2, -10, area.height(), 20), Qt::AlignCenter, QString::fromStdString(yLabel));
+    p.restore();
+    p.setFont(chartFont(16, true));
+    p.drawText(QRectF(0, 10, ChartWidth, 24), Qt::AlignHCenter, QString::fromStdString(title));
+}
+
 std::string writeChart(const ChartData& chart, const std::string& path)
+{
+    return writePainted(chart.title, path, [&](QPainter& p) { paint(p, chart); });
+}
+
+std::string writePainted(const std::string& title, const std::string& path, const std::function<void(QPainter&)>& paint)
 {
     remarks.clear();
     const QtMessageHandler previous = qInstallMessageHandler(keepRemark);
@@ -284,7 +296,7 @@ std::string writeChart(const ChartData& chart, const std::string& path)
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
     const QString file = QString::fromStdString(path);
-    const QByteArray bytes = render(chart, file.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive));
+    const QByteArray bytes = render(title, paint, file.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive));
     if (bytes.isEmpty())
         return withRemarks("the chart could not be drawn");
     if (const std::string why = writeWhole(path, bytes); !why.empty())

@@ -11,6 +11,9 @@
 // offscreen platform unless QT_QPA_PLATFORM names another.
 std::string writeChart(const ChartData& chart, const std::string& path);
 
+// The money chart, drawn and written the same way.
+std::string writeMoneyChart(const MoneyChartData& chart, const std::string& path);
+
 // The size of the chart in pixels.
 constexpr int ChartWidth = 1200, ChartHeight = 750;
 

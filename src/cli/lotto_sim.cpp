@@ -47,14 +47,16 @@ double expectedDraws(const SimPlan& plan)
     return double(Combinations) / double(combinationsOfClass(plan.rules, plan.until)) / double(fieldsOf(plan));
 }
 
-// Prints the run's report under each rule set and writes its chart; 1 when
-// the chart could not be written.
+// Prints the run's report under each rule set and writes its charts; 1 when
+// a chart could not be written.
 int report(const SimOptions& options, const std::vector<SimSetting>& settings, const SimResult& result)
 {
     std::string chartProblem;
 #if LOTTO_SIM_CHART
     if (!options.plot.empty())
         chartProblem = writeChart(chartData(settings.front(), result), options.plot);
+    if (!options.moneyPlot.empty() && chartProblem.empty())
+        chartProblem = writeMoneyChart(moneyChartData(settings.front(), result), options.moneyPlot);
 #endif
     std::string report;
     if (options.json && settings.size() == 1) {
@@ -65,8 +67,16 @@ int report(const SimOptions& options, const std::vector<SimSetting>& settings, c
             all.push_back(simJsonObject(setting, result));
         report = all.dump() + "\n";
     } else {
-        for (const SimSetting& setting : settings)
-            report += (report.empty() ? "" : "\n") + simText(setting, result);
+        // As wide as the terminal the report goes to; 80 columns into a file or a pipe.
+        const std::size_t columns = terminalColumns(1);
+        const std::size_t width = columns ? columns : 80;
+        for (const SimSetting& setting : settings) {
+            if (!report.empty())
+                report += "\n";
+            report += simText(setting, result, width);
+        }
+        if (settings.size() > 1)
+            report.append("\n").append(ruleSetsText(settings, result, width));
     }
     std::fputs(report.c_str(), stdout);
     std::fflush(stdout);
@@ -90,17 +100,19 @@ int main(int argc, char** argv)
     }
 #if !LOTTO_SIM_CHART
     // Built without Qt (LOTTO_SIM_ONLY): no chart to draw.
-    if (!options.plot.empty()) {
-        std::fputs("lotto-sim: --plot: this lotto-sim was built without the chart\n", stderr);
+    if (!options.plot.empty() || !options.moneyPlot.empty()) {
+        std::fprintf(stderr, "lotto-sim: %s: this lotto-sim was built without the charts\n",
+                     options.plot.empty() ? "--plot-money" : "--plot");
         return 2;
     }
 #endif
     const EnginePathChoice engine = enginePathFromEnvironment();
     if (!engine.error.empty())
         return refuse(engine.error);
-    if (!options.plot.empty())
-        if (const std::string problem = plotFileProblem(options.plot); !problem.empty())
-            return refuse(problem);
+    for (const auto& [file, option] : {std::pair{options.plot, "--plot"}, std::pair{options.moneyPlot, "--plot-money"}})
+        if (!file.empty())
+            if (const std::string problem = plotFileProblem(file, option); !problem.empty())
+                return refuse(problem);
 
     if (options.merge) {
         const MergedRun merged = mergeParts(options.files);
@@ -108,8 +120,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "lotto-sim: %s\n", oneLine(merged.error).c_str());
             return 2;
         }
-        if (!options.plot.empty() && merged.settings.size() > 1)
-            return refuse("--plot does not go with several rule sets: the chart shows the classes of one");
+        if ((!options.plot.empty() || !options.moneyPlot.empty()) && merged.settings.size() > 1)
+            return refuse("--plot and --plot-money do not go with several rule sets: a chart shows one");
         return report(options, merged.settings, merged.result);
     }
 
@@ -124,7 +136,7 @@ int main(int argc, char** argv)
             const StreamJob job = partJob(plan, part, parts);
             StreamRun run;
             {
-                ProgressLine progress(plan.draws / parts, 0);
+                ProgressLine progress(plan.draws / parts, 0, settings.front().inYears);
                 run = runStream(job, plan.threads, plan.stretchValues, halt, std::ref(progress));
             }
             std::puts(partJson(settings, options.prizes, part, parts, job, run).dump().c_str());
@@ -133,7 +145,8 @@ int main(int argc, char** argv)
         }
         SimResult result;
         {
-            ProgressLine progress(options.draws.value_or(0), expectedDraws(plan));
+            ProgressLine progress(options.draws || options.years ? plan.draws : 0, expectedDraws(plan),
+                                  settings.front().inYears);
             result = runSimulation(plan, halt, std::ref(progress));
         }
         const int status = report(options, settings, result);

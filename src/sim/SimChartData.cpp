@@ -2,8 +2,13 @@
 
 #include "SimFormat.h"
 #include "SimLanguage.h"
+#include "SimOdds.h"
 #include "SimRules.h"
 #include "SimSlip.h"
+
+#include <algorithm>
+#include <map>
+#include <random>
 
 #include <cerrno>
 #include <cmath>
@@ -43,7 +48,7 @@ ChartData chartData(const SimSetting& s, const SimResult& r)
     const double fields = double(fieldsOf(s.plan));
     ChartData chart;
     chart.title = fill(tr("Observed against exact odds, %1 rules, seed %2, %3 draws"),
-                       {rulesName(rules), std::to_string(s.plan.seed), groupedNumber(r.draws)});
+                       {tr(rulesWord(rules)), std::to_string(s.plan.seed), groupedNumber(r.draws)});
     if (fields > 1)
         chart.title += fill(tr(" of %1 fields"), {groupedNumber(fieldsOf(s.plan))});
     chart.xLabel = fields > 1 ? tr("draws times fields") : tr("draws");
@@ -76,22 +81,118 @@ ChartData chartData(const SimSetting& s, const SimResult& r)
     return chart;
 }
 
-std::string plotFileProblem(const std::string& path)
+WinLaw winLaw(const SimSetting& s)
+{
+    const SlipOdds odds = slipOdds(s.plan);
+    std::map<Wide, std::uint64_t> draws; // by amount
+    for (const SlipOutcome& o : odds.outcomes) {
+        Wide cents = 0;
+        for (int k = 1; k <= highestClass(s.plan.rules); ++k)
+            if (s.prizes[std::size_t(k)].kind != Prize::Kind::Unknown)
+                cents += Wide(o.fields[std::size_t(k)]) * s.prizes[std::size_t(k)].cents;
+        if (cents > 0)
+            draws[cents] += o.draws;
+    }
+    WinLaw law;
+    for (const auto& [cents, n] : draws) {
+        law.cents.push_back(double(cents));
+        law.chance.push_back(double(n) / double(odds.allDraws));
+    }
+    return law;
+}
+
+void wonBand95(const WinLaw& law, std::uint64_t draws, double& low, double& high)
+{
+    constexpr int Runs = 2000;
+    constexpr double Frequent = 30; // expected wins of an amount from which the normal law serves
+    const double n = double(draws);
+    // The frequent amounts together; the rare ones pooled, each win of the
+    // pool one of them as often as it comes.
+    double mean = 0, square = 0, rare = 0;
+    std::vector<double> rareCents, rareUpTo;
+    for (std::size_t j = 0; j < law.cents.size(); ++j) {
+        if (n * law.chance[j] >= Frequent) {
+            mean += law.cents[j] * law.chance[j];
+            square += law.cents[j] * law.cents[j] * law.chance[j];
+        } else {
+            rare += law.chance[j];
+            rareCents.push_back(law.cents[j]);
+            rareUpTo.push_back(rare);
+        }
+    }
+    const double spread = std::sqrt(std::max(0.0, n * (square - mean * mean)));
+    // The same random numbers for every length, so that the band is smooth.
+    std::mt19937_64 random(20260101);
+    std::normal_distribution<double> normal;
+    std::uniform_real_distribution<double> uniform(0, rare);
+    std::vector<double> won(Runs);
+    for (double& w : won) {
+        w = n * mean + spread * normal(random);
+        if (rare > 0) {
+            std::poisson_distribution<long long> wins(n * rare);
+            for (long long i = wins(random); i > 0; --i) {
+                const double u = uniform(random);
+                const auto at = std::lower_bound(rareUpTo.begin(), rareUpTo.end(), u) - rareUpTo.begin();
+                w += rareCents[std::size_t(std::min<std::ptrdiff_t>(at, std::ptrdiff_t(rareCents.size()) - 1))];
+            }
+        }
+        w = std::max(w, 0.0);
+    }
+    std::sort(won.begin(), won.end());
+    low = won[std::size_t(Runs * 0.025)];
+    high = won[std::size_t(Runs * 0.975) - 1];
+}
+
+MoneyChartData moneyChartData(const SimSetting& s, const SimResult& r)
+{
+    const std::uint64_t fields = fieldsOf(s.plan);
+    MoneyChartData chart;
+    chart.title = fill(tr("Net money of the slip over %1 years, %2 rules, seed %3"),
+                       {yearsText(Wide(r.draws)), tr(rulesWord(s.plan.rules)), std::to_string(s.plan.seed)});
+    chart.xLabel = tr("years of two draws a week");
+    chart.yLabel = tr("net money: won less spent");
+    chart.observedLabel = tr("this run");
+    chart.expectedLabel = tr("expected");
+    chart.bandLabel = tr("where 95 of 100 runs are");
+    const auto years = [](std::uint64_t draws) { return double(draws) / double(DrawsPerYear); };
+    chart.observed.push_back({0, 0});
+    for (const SimSample& sample : r.samples) {
+        if (sample.draws == 0)
+            continue;
+        const Money m = moneyOf(s.prizes, s.stake, sample.draws, fields, totalWins(s.plan, sample.tallies).perClass);
+        chart.observed.push_back({years(sample.draws), double(m.won - m.spent) / 100});
+    }
+    const Expectation e = expectedReturn(s.plan.rules, s.prizes, s.stake);
+    const double perDraw = double(fields) * double(s.stake) / 100; // euros staked a draw
+    const double back = double(e.numerator) / double(e.denominator);
+    const WinLaw law = winLaw(s);
+    constexpr int Steps = 100;
+    for (int i = 0; i <= Steps; ++i) {
+        const std::uint64_t n = r.draws / Steps * std::uint64_t(i) + r.draws % Steps * std::uint64_t(i) / Steps;
+        double low = 0, high = 0;
+        wonBand95(law, n, low, high);
+        const double spent = double(n) * perDraw;
+        chart.band.push_back({years(n), spent * (back - 1), low / 100 - spent, high / 100 - spent});
+    }
+    return chart;
+}
+
+std::string plotFileProblem(const std::string& path, const std::string& option)
 {
     const std::filesystem::path file(path);
     std::string extension = file.extension().string();
     for (char& c : extension)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (extension != ".svg" && extension != ".png")
-        return "--plot: \"" + path + "\" does not end in .svg or .png";
+        return option + ": \"" + path + "\" does not end in .svg or .png";
     std::error_code error;
     const bool existed = std::filesystem::exists(file, error);
     if (std::filesystem::is_directory(file, error))
-        return "--plot: \"" + path + "\" is a folder";
+        return option + ": \"" + path + "\" is a folder";
     // Opened for appending, a file that is there keeps what it holds.
     std::FILE* f = std::fopen(path.c_str(), "ab");
     if (!f)
-        return "--plot: cannot write \"" + path + "\": " + std::strerror(errno);
+        return option + ": cannot write \"" + path + "\": " + std::strerror(errno);
     std::fclose(f);
     if (!existed)
         std::filesystem::remove(file, error);

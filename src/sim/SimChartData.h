@@ -36,6 +36,48 @@ ChartData chartData(const SimSetting& setting, const SimResult& result);
 // (2.5 % below and 2.5 % above).
 void band95(double n, double p, double& lowCount, double& highCount);
 
+// The money chart: the slip's net money (won less spent) over the years of
+// the run, from the same samples, against the net a run that long has on
+// average and the band in which the net of 95 runs in 100 falls.
+
+struct MoneyPoint {
+    double years = 0;
+    double euros = 0; // this run's net
+};
+
+struct MoneyBandPoint {
+    double years = 0;
+    double expected = 0; // euros
+    double low = 0;      // 2.5 % of runs end below it
+    double high = 0;     // and 2.5 % above
+};
+
+struct MoneyChartData {
+    std::string title;
+    std::string xLabel;
+    std::string yLabel;
+    std::string observedLabel, expectedLabel, bandLabel; // the legend
+    std::vector<MoneyPoint> observed;                    // from 0 years, the last at the run's end
+    std::vector<MoneyBandPoint> band;                    // evenly spaced over the run
+};
+
+MoneyChartData moneyChartData(const SimSetting& setting, const SimResult& result);
+
+// The law of what one draw of the slip wins, in cents: each amount above 0
+// with its probability (the rest of the draws win nothing).
+struct WinLaw {
+    std::vector<double> cents;
+    std::vector<double> chance;
+};
+WinLaw winLaw(const SimSetting& setting);
+
+// The amounts in cents between which what `draws` draws win falls in 95
+// runs of 100 (2.5 % below `low`, 2.5 % above `high`): simulated on the law
+// with a fixed seed, the frequent amounts taken together by the normal law
+// and the rare ones drawn as the Poisson law has them, so that a jackpot
+// that a run that long seldom sees widens the band only as often as it comes.
+void wonBand95(const WinLaw& law, std::uint64_t draws, double& low, double& high);
+
 // Why `path` cannot take the chart, or empty: it must end in .svg or .png
 // and be a file that can be written. Leaves no file behind.
-std::string plotFileProblem(const std::string& path);
+std::string plotFileProblem(const std::string& path, const std::string& option = "--plot");

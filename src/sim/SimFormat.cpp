@@ -44,7 +44,8 @@ std::string decimalNumber(Wide numerator, Wide denominator, int places, const Nu
         unit *= 10;
     const Wide magnitude = negative ? -numerator : numerator;
     const Wide scaled = (magnitude * unit * 2 + denominator) / (denominator * 2);
-    std::string out = (negative && scaled != 0 ? "-" : "") + groupedNumber(scaled / unit, style);
+    std::string out = negative && scaled != 0 ? "-" : "";
+    out += groupedNumber(scaled / unit, style);
     if (places > 0) {
         std::string fraction = std::to_string(static_cast<long long>(scaled % unit));
         out += style.decimal + std::string(static_cast<std::size_t>(places) - fraction.size(), '0') + fraction;
@@ -55,4 +56,11 @@ std::string decimalNumber(Wide numerator, Wide denominator, int places, const Nu
 std::string euroAmount(Wide cents, const NumberStyle& style)
 {
     return decimalNumber(cents, 100, 2, style);
+}
+
+std::string yearsText(Wide numerator, Wide denominator)
+{
+    const Wide over = denominator * Wide(DrawsPerYear);
+    const bool whole = numerator % over == 0 || numerator >= 100 * over;
+    return decimalNumber(numerator, over, whole ? 0 : 1);
 }

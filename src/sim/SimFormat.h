@@ -26,6 +26,11 @@ std::string decimalNumber(Wide numerator, Wide denominator, int places, const Nu
 // Cents as euros with two decimals: -123456 as "-1,234.56".
 std::string euroAmount(Wide cents, const NumberStyle& style = reportStyle());
 
-// How many years of two draws a week `draws` draws are, as the fraction
-// draws · 7 / (2 · 365.25): draws · 14 / 1461.
-constexpr Wide YearNumerator = 14, YearDenominator = 1461;
+// A year of play: two draws a week, 52 weeks. `draws` draws are
+// draws · YearNumerator / YearDenominator years.
+constexpr std::uint64_t DrawsPerYear = 104;
+constexpr Wide YearNumerator = 1, YearDenominator = DrawsPerYear;
+
+// numerator / denominator draws in years: whole years where they are whole
+// or a hundred or more, else with one decimal ("40", "39.4", "1,344,598").
+std::string yearsText(Wide numerator, Wide denominator = 1);

@@ -37,8 +37,8 @@ std::string parseWhole(const std::string& option, const std::string& text, std::
 {
     if (parseWhole(text, out) && out >= min && out <= max)
         return {};
-    return option + ": \"" + text + "\" is not a whole number from " + std::to_string(min) + " to "
-           + std::to_string(max);
+    return option + ": \"" + text + "\" is not a whole number from " + groupedNumber(Wide(min), NumberStyle{}) + " to "
+           + groupedNumber(Wide(max), NumberStyle{});
 }
 
 // The type a member holds, also where it is optional.
@@ -182,22 +182,27 @@ std::string storePart(SimOptions& o, const Option& option, const std::string& te
     return {};
 }
 
-std::string storeText(SimOptions& o, const Option& option, const std::string& text)
+template <auto member>
+std::string storeFile(SimOptions& o, const Option& option, const std::string& text)
 {
     if (text.empty())
         return std::string(option.name) + ": the file name is empty";
-    o.plot = text;
+    o.*member = text;
     return {};
 }
 
 constexpr std::uint64_t any = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint64_t mostDraws = any;
 constexpr std::uint64_t maxStake = 1000000, maxPrize = std::uint64_t{100000000000};
 
 const Option options[] = {
-    {"--draws", "N", 0, any, storeWhole<&SimOptions::draws>,
-     trLater("how many draws; with --until the most to make (default: no end)")},
+    {"--draws", "N", 0, mostDraws, storeWhole<&SimOptions::draws>,
+     trLater("how many draws; needed unless --years or --until gives the end, and with --until the most to make")},
+    {"--years", "Y", 0, mostDraws / DrawsPerYear, storeWhole<&SimOptions::years>,
+     trLater("Y years of two draws a week, 104 draws a year, in place of --draws; the report then speaks in "
+             "years")},
     {"--seed", "S", 0, std::numeric_limits<std::uint32_t>::max(), storeWhole<&SimOptions::seed>,
-     trLater("seed of the generator, 0 to 4294967295 (default: the clock's second, as the window does)")},
+     trLater("seed of the generator, 0 to 4,294,967,295 (default: the clock's second, as the window does)")},
     {"--tip", "A,B,C,D,E,F", 1, 49, storeTip,
      trLater("six different numbers from 1 to 49 (default: the tip the seed stands for); give it up to 12 times for "
              "the twelve "
@@ -220,7 +225,7 @@ const Option options[] = {
     {"--prize", "K=EUR", 0, maxPrize, storePrize,
      trLater("the prize of one win of class K instead of its quota; may be given for each class"), 9},
     {"--until", "K", 1, 9, storeWhole<&SimOptions::until>,
-     trLater("draw until the first draw of class K for any field (or --draws draws)")},
+     trLater("draw until the first draw of class K for any field (or --draws draws, --years years)")},
     {"--threads", "T", 1, 256, storeWhole<&SimOptions::threads>,
      trLater("draw on T threads, 1 to 256 (default: every processor the process may run on); every T draws the "
              "very same stream")},
@@ -228,8 +233,11 @@ const Option options[] = {
      trLater("make the I-th of N consecutive parts of the run's draws, as JSON for --merge (needs --json)")},
     {"--merge", nullptr, 0, 0, storeFlag<&SimOptions::merge>,
      trLater("read the parts' JSON files named after the options and report the whole run")},
-    {"--plot", "FILE", 0, 0, storeText,
+    {"--plot", "FILE", 0, 0, storeFile<&SimOptions::plot>,
      trLater("draw the observed odds of every class over the run against the exact odds into FILE.svg or FILE.png")},
+    {"--plot-money", "FILE", 0, 0, storeFile<&SimOptions::moneyPlot>,
+     trLater("draw the slip's net money over the years of the run, with the expected line and the band of 95 in "
+             "100 runs, into FILE.svg or FILE.png")},
     {"--json", nullptr, 0, 0, storeFlag<&SimOptions::json>, trLater("print one JSON object instead of the report")},
     {"--help", nullptr, 0, 0, storeFlag<&SimOptions::help>, trLater("print this text")},
     {"--version", nullptr, 0, 0, storeFlag<&SimOptions::version>, trLater("print the name and version")},
@@ -271,7 +279,9 @@ std::string optionLines()
                 out += line + "\n";
                 line.assign(indent, ' ');
             }
-            line += (width(line) > indent ? " " : "") + help.substr(start, end - start);
+            if (width(line) > indent)
+                line += ' ';
+            line += help.substr(start, end - start);
             start = end + 1;
         }
         out += line + "\n";
@@ -284,12 +294,13 @@ std::string optionLines()
 std::string simUsage()
 {
     return std::string(tr("Usage:"))
-           + " lotto-sim --draws N [--seed S] [--tip A,B,C,D,E,F]... [--system A,B,...]...\n"
-             "                 [--super Z] [--rules R[,R...]]\n"
-             "                 [--stake EUR] [--prize K=EUR]... [--until K] [--threads T]\n"
-             "                 [--plot FILE.svg|FILE.png] [--json] [--part I/N]\n"
-             "       lotto-sim --merge [--json] [--plot FILE] PART.json...\n"
-             "       lotto-sim --help | --version\n\n"
+           + " lotto-sim --draws N | --years Y [OPTION]...\n"
+             "       lotto-sim --until K [--draws N | --years Y] [OPTION]...\n"
+             "       lotto-sim --merge [--json] [--plot FILE] [--plot-money FILE] PART.json...\n"
+             "       lotto-sim --help | --version\n"
+             "OPTION: [--seed S] [--tip A,B,C,D,E,F]... [--system A,B,...]... [--super Z]\n"
+             "        [--rules R[,R...]] [--stake EUR] [--prize K=EUR]... [--threads T]\n"
+             "        [--plot FILE.svg|FILE.png] [--plot-money FILE] [--json] [--part I/N]\n\n"
            + tr("Draws the German lottery 6 aus 49 N times against up to twelve tips and\n"
                 "systems with the engine of the window program, counts the hits of every prize\n"
                 "class and prints them with their observed and exact odds, and what the play\n"
@@ -379,6 +390,12 @@ SimParse parseSimArgs(const std::vector<std::string>& args)
         return refuse("--until does not go with several rule sets: each would end the run on other draws");
     if (!o.plot.empty() && o.rules.size() > 1)
         return refuse("--plot does not go with several rule sets: the chart shows the classes of one");
+    if (!o.moneyPlot.empty() && o.rules.size() > 1)
+        return refuse("--plot-money does not go with several rule sets: the chart shows the money of one");
+    if (!o.plot.empty() && o.plot == o.moneyPlot)
+        return refuse("--plot and --plot-money name the same file");
+    if (o.draws && o.years)
+        return refuse("--draws and --years both give the run's length: give one of them");
     for (const Rules rules : o.rules) {
         const std::string classes =
             std::string("the ") + rulesName(rules) + " rules have classes 1 to " + std::to_string(highestClass(rules));
@@ -391,7 +408,7 @@ SimParse parseSimArgs(const std::vector<std::string>& args)
     if (o.merge) {
         for (const Option* g : given)
             if (g->name != std::string("--merge") && g->name != std::string("--json")
-                && g->name != std::string("--plot"))
+                && g->name != std::string("--plot") && g->name != std::string("--plot-money"))
                 return refuse(std::string("--merge takes the run from its parts: ") + g->name + " does not go with it");
         if (o.files.empty())
             return refuse("--merge: no part files named");
@@ -402,16 +419,16 @@ SimParse parseSimArgs(const std::vector<std::string>& args)
     if (o.part) {
         if (!o.json)
             return refuse("--part writes a part for --merge: add --json");
-        if (!o.draws)
-            return refuse("--part needs --draws: the parts split a run of known length");
+        if (!o.draws && !o.years)
+            return refuse("--part needs --draws or --years: the parts split a run of known length");
         if (o.until)
             return refuse("--part does not go with --until: a run that ends on a class is one stream");
-        if (!o.plot.empty())
-            return refuse("--part does not go with --plot: the chart comes with --merge");
+        if (!o.plot.empty() || !o.moneyPlot.empty())
+            return refuse("--part does not go with --plot or --plot-money: the charts come with --merge");
         if (!o.seed)
             return refuse("--part needs --seed: every part draws from the same stream");
     }
-    if (!o.draws && !o.until)
-        return refuse("--draws is missing");
+    if (!o.draws && !o.years && !o.until)
+        return refuse("how long to draw is missing: give --draws N or --years Y (or --until K)");
     return p;
 }

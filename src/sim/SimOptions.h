@@ -15,6 +15,7 @@
 struct SimOptions {
     std::optional<std::uint32_t> seed;
     std::optional<std::uint64_t> draws;
+    std::optional<std::uint64_t> years; // in place of draws: 104 draws a year
     std::vector<TipNumbers> tips;
     std::vector<SystemNumbers> systems;
     std::optional<std::int32_t> superZahl;
@@ -27,6 +28,7 @@ struct SimOptions {
     std::vector<GivenPrize> prizes;
     int until = 0;
     std::string plot;
+    std::string moneyPlot; // --plot-money
     bool json = false;
     bool help = false;
     bool version = false;

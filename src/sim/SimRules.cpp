@@ -82,6 +82,16 @@ const char* rulesName(Rules rules)
     return "current";
 }
 
+const char* rulesWord(Rules rules)
+{
+    switch (rules) {
+    case Rules::Classic: return trLater("classic");
+    case Rules::Of2013: return trLater("2013");
+    case Rules::Current: break;
+    }
+    return trLater("current");
+}
+
 std::optional<Rules> rulesNamed(std::string_view name)
 {
     if (name == "classic")

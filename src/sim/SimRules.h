@@ -31,4 +31,5 @@ double exactOdds(Rules rules, int slot);
 const char* className(Rules rules, int k);
 
 const char* rulesName(Rules rules); // "classic", "2013", "current"
+const char* rulesWord(Rules rules); // the same, untranslated words for people (the report translates them)
 std::optional<Rules> rulesNamed(std::string_view name);

@@ -1,12 +1,13 @@
 #include "SimSetup.h"
 
+#include "SimFormat.h"
 #include "SimSeedTip.h"
 
 std::vector<SimSetting> settingsOf(const SimOptions& options, const SimDefaults& defaults, const std::string& engine)
 {
     SimPlan plan;
     plan.seed = options.seed.value_or(defaults.clockSecond);
-    plan.draws = options.draws.value_or(UINT64_MAX);
+    plan.draws = options.years ? *options.years * DrawsPerYear : options.draws.value_or(UINT64_MAX);
     plan.threads = options.threads.value_or(defaults.cores);
     plan.until = options.until;
     const bool noField = options.tips.empty() && options.systems.empty();
@@ -21,6 +22,7 @@ std::vector<SimSetting> settingsOf(const SimOptions& options, const SimDefaults&
     for (SimSetting& s : settings) {
         s.tipFromSeed = noField;
         s.superFromSeed = !options.superZahl;
+        s.inYears = options.years.has_value();
     }
     return settings;
 }

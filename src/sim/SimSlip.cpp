@@ -58,7 +58,10 @@ ClassTally totalWins(const SimPlan& plan, const std::vector<TipTally>& tallies)
 std::string numbersText(const std::vector<std::int32_t>& numbers)
 {
     std::string text;
-    for (const std::int32_t n : numbers)
-        text += (text.empty() ? "" : " ") + std::to_string(n);
+    for (const std::int32_t n : numbers) {
+        if (!text.empty())
+            text += ' ';
+        text += std::to_string(n);
+    }
     return text;
 }
