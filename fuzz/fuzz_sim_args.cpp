@@ -24,13 +24,13 @@ void checkSettings(const SimOptions& o)
     if (o.help || o.version)
         return;
     if (o.merge) { // the run comes from the parts' files
-        require(!o.files.empty() && !o.draws && !o.seed && o.tips.empty() && !o.superZahl && !o.threads && !o.stake
-                && o.systems.empty() && o.prizes.empty() && o.until == 0 && !o.part
+        require(!o.files.empty() && !o.draws && !o.years && !o.seed && o.tips.empty() && !o.superZahl && !o.threads
+                && !o.stake && o.systems.empty() && o.prizes.empty() && o.until == 0 && !o.part
                 && o.rules == std::vector<Rules>{Rules::Classic});
         return;
     }
     require(o.files.empty());
-    require(!o.rules.empty() && (o.rules.size() == 1 || (o.until == 0 && o.plot.empty())));
+    require(!o.rules.empty() && (o.rules.size() == 1 || (o.until == 0 && o.plot.empty() && o.moneyPlot.empty())));
     int classes = 9;
     for (std::size_t i = 0; i < o.rules.size(); ++i) {
         classes = std::min(classes, highestClass(o.rules[i]));
@@ -38,7 +38,9 @@ void checkSettings(const SimOptions& o)
         for (std::size_t j = 0; j < i; ++j)
             require(o.rules[i] != o.rules[j]);
     }
-    require(o.draws.has_value() || o.until > 0);
+    require(o.draws.has_value() || o.years.has_value() || o.until > 0);
+    require(!(o.draws && o.years) && (!o.years || *o.years <= UINT64_MAX / 104));
+    require(o.plot.empty() || o.plot != o.moneyPlot);
     require(o.tips.size() + o.systems.size() <= std::size_t(MaxTips));
     for (const SystemNumbers& system : o.systems) {
         require(system.size() >= 7 && system.size() <= 13);
@@ -60,7 +62,7 @@ void checkSettings(const SimOptions& o)
     require(o.until >= 0 && o.until <= classes);
     if (o.part) {
         require(o.part->first >= 1 && o.part->first <= o.part->second && o.part->second <= 65536);
-        require(o.json && o.draws && o.until == 0 && o.plot.empty());
+        require(o.json && (o.draws || o.years) && o.until == 0 && o.plot.empty() && o.moneyPlot.empty());
     }
     require(!o.stake || (*o.stake >= 1 && *o.stake <= 1000000));
     for (std::size_t i = 0; i < o.prizes.size(); ++i) {
@@ -79,11 +81,11 @@ bool sameSettings(const SimOptions& a, const SimOptions& b)
             p.emplace_back(g.klasse, g.cents);
         return p;
     };
-    return a.seed == b.seed && a.draws == b.draws && a.tips == b.tips && a.systems == b.systems
-           && a.superZahl == b.superZahl && a.threads == b.threads && a.rules == b.rules && a.stake == b.stake
-           && prizesOf(a) == prizesOf(b) && a.until == b.until && a.plot == b.plot && a.json == b.json
-           && a.help == b.help && a.version == b.version && a.part == b.part && a.merge == b.merge
-           && a.files == b.files;
+    return a.seed == b.seed && a.draws == b.draws && a.years == b.years && a.moneyPlot == b.moneyPlot
+           && a.tips == b.tips && a.systems == b.systems && a.superZahl == b.superZahl && a.threads == b.threads
+           && a.rules == b.rules && a.stake == b.stake && prizesOf(a) == prizesOf(b) && a.until == b.until
+           && a.plot == b.plot && a.json == b.json && a.help == b.help && a.version == b.version && a.part == b.part
+           && a.merge == b.merge && a.files == b.files;
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 # missing, otherwise it prints the command to run and fails.
 set -euo pipefail
 
+# xvfb and xauth: xvfb-run, to start the window on a virtual display where
+# there is none (README).
 run_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libxcb1-dev gettext nlohmann-json3-dev
-              fonts-wine fonts-liberation2 fonts-dejavu-core scdoc)
+              fonts-wine fonts-liberation2 fonts-dejavu-core scdoc xvfb xauth)
 package_packages=("${run_packages[@]}" dpkg-dev desktop-file-utils lintian)
 # dbus-x11 as on most desktops: without a session bus, libdbus starts one
 # through its dbus-launch. openbox: a window manager for the window's test.
@@ -16,7 +18,7 @@ package_packages=("${run_packages[@]}" dpkg-dev desktop-file-utils lintian)
 # slurm-wlm and munge: a Slurm cluster of one node that scripts/slurm-check.sh
 # starts as the user, beside any system service of theirs.
 web_packages=(emscripten nodejs chromium)
-test_packages=("${package_packages[@]}" xvfb xauth libbenchmark-dev clang libclang-rt-14-dev
+test_packages=("${package_packages[@]}" libbenchmark-dev clang libclang-rt-14-dev
                strace fontconfig xdotool x11-utils clang-format locales dbus-daemon dbus-x11 openbox qemu-user
                man-db bash-completion g++-mingw-w64-x86-64-posix wine64 parallel slurm-wlm munge "${web_packages[@]}")
 

@@ -952,9 +952,9 @@ private slots:
         QCOMPARE(years["draws"].toInteger(), 4160);
         QCOMPARE(years["years"].toDouble(), 40.0);
         const QString text = QString::fromUtf8(runLottoSim(slip.mid(0, 8) + QStringList{"--years", "40"}).out);
-        QVERIFY2(
-            text.contains(QRegularExpression("\nYears    40 years of two draws a week: 4,160 draws in [\\d.]+ s, ")),
-            qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression(
+                     "\nYears    40 years of two draws a week, 4,160 draws\\n         in [\\d.]+ s, ")),
+                 qPrintable(text));
         QVERIFY(text.contains("Spent    24,960.00 € for 40 years (4,160 draws) of 8 fields at 0.75 €\n"));
         QVERIFY(text.contains("\nThis run of 40 years (4,160 draws) "));
     }
@@ -1001,7 +1001,7 @@ private slots:
         QVERIFY2(ran.err.isEmpty(), ran.err);
         const QStringList texts = svgTexts(file);
         for (const char* t : {"Net money of the slip over 40 years, classic rules, seed 7", "this run", "expected",
-                                 "where 95 of 100 runs are", "years of two draws a week", "0 €", "-200,000 €", "40"})
+                              "where 95 of 100 runs are", "years of two draws a week", "0 €", "-200,000 €", "40"})
             QVERIFY2(texts.contains(t), qPrintable(t + QString(" not in ") + texts.join(" | ")));
 
         const QString locales = germanLocales();

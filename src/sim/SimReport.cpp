@@ -125,11 +125,14 @@ std::string runLines(const SimSetting& s, const SimResult& r, std::size_t width)
 {
     const double rate = r.seconds > 0 ? double(r.draws) / r.seconds : 0;
     const std::string seconds = fixed(r.seconds, 2), perSecond = groupedNumber(std::llround(rate));
+    // The time and the rate on a line of their own: a machine's speed never
+    // changes where the report's lines break.
     if (s.inYears)
         return label("Years",
-                     fill(tr("%1 years of two draws a week: %2 draws in %3 s, %4 a second"),
-                          {yearsText(Wide(r.draws)), groupedNumber(r.draws), seconds, perSecond}),
-                     width);
+                     fill(tr("%1 years of two draws a week, %2 draws"),
+                          {yearsText(Wide(r.draws)), groupedNumber(r.draws)}),
+                     width)
+               + labelled("", labelWidth(), fill(tr("in %1 s, %2 a second"), {seconds, perSecond}), width);
     return label("Draws", fill(tr("%1 in %2 s, %3 a second"), {groupedNumber(r.draws), seconds, perSecond}), width)
            + labelled("", labelWidth(), fill(tr("as many as %1 years of two draws a week"), {yearsText(Wide(r.draws))}),
                       width);
