@@ -254,6 +254,24 @@ goal_chart_cost() {
     "$(at_least "$(raw_ratio "$with" "$without")" 0.98)" "($(millions "$with") vs $(millions "$without") draws/s, one thread)"
 }
 
+# A run with its money chart against the same run without it, one thread,
+# best of three each, taking turns: the chart's samples, its exact law of a
+# draw's win and the simulated band.
+goal_money_chart_cost() {
+  local draws=1000000000 with=0 without=0 start
+  rate_since() { awk -v d="$draws" -v t0="$1" -v t1="$(now)" 'BEGIN { print d / ((t1 - t0) / 1e9) }'; }
+  for _ in 1 2 3; do
+    start=$(now)
+    build/src/lotto-sim --seed 1 --draws $draws --threads 1 --plot-money "$tmp/money.svg" >/dev/null
+    with=$(best "$with" "$(rate_since "$start")")
+    start=$(now)
+    build/src/lotto-sim --seed 1 --draws $draws --threads 1 >/dev/null
+    without=$(best "$without" "$(rate_since "$start")")
+  done
+  report "money chart: with --plot-money vs without" "$(ratio "$with" "$without")" ">= 0.98" \
+    "$(at_least "$(raw_ratio "$with" "$without")" 0.98)" "($(millions "$with") vs $(millions "$without") draws/s, one thread)"
+}
+
 # A slip against one tip under the classic rules, one thread, the rate
 # lotto-sim reports, best of three each, taking turns: the stream counts a
 # system's draws once, as a tip's, and one count serves every rule set.
@@ -408,6 +426,7 @@ goals=(
   goal_merge_of_64_parts
   goal_until_threads
   goal_chart_cost
+  goal_money_chart_cost
   goal_system_rate
   goal_twelve_tips
   goal_rule_sets

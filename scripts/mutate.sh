@@ -301,6 +301,24 @@ fault sim-merge-reads-a-part-a-draw-late src/sim/SimPart.cpp \
   'w.begin = whole<std::uint64_t>(j.at("begin"));' 'w.begin = whole<std::uint64_t>(j.at("begin")) + 8;'
 fault sim-chart-written-in-place src/chart/SimChart.cpp \
   'std::string why = writeInto(scratch, "wbx", bytes);' 'std::string why = writeInto(target.string(), "wb", bytes);'
+# lotto-sim as a person reads it: the width, the verdict, the years, the
+# slip's exact chances and the money chart.
+fault sim-column-one-too-narrow src/sim/SimTable.cpp \
+  'w = std::max(w, textWidth(row[c]));' 'w = std::max(w, textWidth(row[c]) - 1);'
+fault sim-table-block-two-past-the-width src/sim/SimTable.cpp \
+  'used + Gap + widths[to] <= width' 'used + Gap + widths[to] <= width + 2'
+fault sim-progress-past-the-width src/sim/SimProgress.cpp \
+  'textWidth(line) + 2 + textWidth(m) <= width' 'true'
+fault sim-verdict-average-of-class-2 src/sim/SimVerdict.cpp \
+  'drawsText(odds, 1), years = yearsOfWait(odds, 1);' 'drawsText(odds, 2), years = yearsOfWait(odds, 2);'
+fault sim-verdict-share-of-half-the-chance src/sim/SimVerdict.cpp \
+  'std::log1p(-q);' 'std::log1p(-q / 2);'
+fault sim-slip-odds-zusatzzahl-counted-twice src/sim/SimOdds.cpp \
+  '            elsewhere -= std::uint64_t(free);' ''
+fault sim-years-of-52-draws src/sim/SimSetup.cpp \
+  '*options.years * DrawsPerYear' '*options.years * 52'
+fault sim-money-chart-without-the-wins src/sim/SimChartData.cpp \
+  'double(m.won - m.spent) / 100' 'double(-m.spent) / 100'
 
 # The web page: the picture after a record, the stream after Stop, the
 # money's rule set, the window's texts and fields; lotto-sim under node.

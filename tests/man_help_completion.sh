@@ -3,7 +3,8 @@
 # lotto-sim's three descriptions of its command line do not drift apart: the
 # options that --help names, those of the manual page's OPTIONS and those the
 # bash completion offers are the same; the completion offers the rule sets
-# that --rules takes. Both manual pages render without a warning (as lintian
+# that --rules takes, each once in a list, and after --until the classes of
+# the rule set given. Both manual pages render without a warning (as lintian
 # renders them) and lotto-sim's names its environment and exit codes.
 set -uo pipefail
 sim=$1 man=$2 completion=$3
@@ -39,6 +40,18 @@ same "the rule sets of --rules and of the bash completion" "$rules" "$completedR
 for r in $rules; do
   grep -qw -- "$r" <<<"$options" || problem "the manual page does not name the rule set $r"
 done
+offered() { # WORDS...: what the completion offers after them
+  bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _lotto_sim; echo "${COMPREPLY[*]}"' _ \
+    "$completion" "$@" | words
+}
+same "the completion after --rules classic,2013," "classic,2013,current " "$(offered lotto-sim --rules classic,2013,)"
+same "the completion after --until" "1 2 3 4 5 6 7 8 " "$(offered lotto-sim --until "")"
+same "the completion after --rules current --until" "1 2 3 4 5 6 7 8 9 " \
+  "$(offered lotto-sim --rules current --until "")"
+for k in 1 8; do
+  "$sim" --until "$k" --draws 0 >/dev/null 2>&1 || problem "lotto-sim refuses --until $k, which the completion offers"
+done
+"$sim" --until 9 --draws 0 --rules current >/dev/null 2>&1 || problem "lotto-sim refuses --until 9 under the current rules"
 
 for name in LOTTO_ENGINE LANG LC_ALL; do
   grep -qw "$name" <<<"$environment" || problem "the manual page's ENVIRONMENT does not name $name"

@@ -320,7 +320,7 @@ private slots:
                                      << "--prize: class 3 is given twice";
         QTest::newRow("prize negative") << QStringList{"--draws", "1", "--prize", "3=-1"} << "\"-1\" is not an amount";
         QTest::newRow("stake negative") << QStringList{"--draws", "1", "--stake", "-1.20"}
-                                        << "--stake: \"-1.20\" is not an amount in euros from 0.01 to 10000.00";
+                                        << "--stake: \"-1.20\" is not an amount in euros from 0.01 to 10,000.00";
         QTest::newRow("stake zero") << QStringList{"--draws", "1", "--stake", "0"} << "--stake: \"0\"";
         QTest::newRow("stake of a tenth of a cent")
             << QStringList{"--draws", "1", "--stake", "1.205"} << "\"1.205\" is not an amount";

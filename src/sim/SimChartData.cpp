@@ -84,7 +84,7 @@ ChartData chartData(const SimSetting& s, const SimResult& r)
 WinLaw winLaw(const SimSetting& s)
 {
     const SlipOdds odds = slipOdds(s.plan);
-    std::map<Wide, std::uint64_t> draws; // by amount
+    std::map<Wide, std::uint64_t, std::greater<>> draws; // by amount, the largest first
     for (const SlipOutcome& o : odds.outcomes) {
         Wide cents = 0;
         for (int k = 1; k <= highestClass(s.plan.rules); ++k)
@@ -101,46 +101,83 @@ WinLaw winLaw(const SimSetting& s)
     return law;
 }
 
+namespace {
+
+// The simulated runs' random numbers, the same for every length: for each
+// run a normal deviate, a uniform one for its count of large wins and one
+// for each of those wins, so that the band is smooth in the length.
+constexpr int BandRuns = 3000, MostWins = 64;
+struct BandRandom {
+    std::vector<double> normal, count, pick;
+    BandRandom()
+    {
+        std::mt19937_64 random(20260101);
+        std::normal_distribution<double> n;
+        std::uniform_real_distribution<double> u;
+        for (int r = 0; r < BandRuns; ++r) {
+            normal.push_back(n(random));
+            count.push_back(u(random));
+            for (int w = 0; w < MostWins; ++w)
+                pick.push_back(u(random));
+        }
+    }
+};
+
+} // namespace
+
 void wonBand95(const WinLaw& law, std::uint64_t draws, double& low, double& high)
 {
-    constexpr int Runs = 2000;
-    constexpr double Frequent = 30; // expected wins of an amount from which the normal law serves
+    static const BandRandom random;
+    constexpr double Frequent = 30;  // expected wins of an amount from which the normal law serves
+    constexpr double MostEvents = 8; // expected large wins a run draws one by one
     const double n = double(draws);
-    // The frequent amounts together; the rare ones pooled, each win of the
-    // pool one of them as often as it comes.
-    double mean = 0, square = 0, rare = 0;
-    std::vector<double> rareCents, rareUpTo;
+    // The frequent amounts together by the normal law, with the spread of
+    // their multinomial counts; of the rare ones the largest one win at a
+    // time, so many that a run expects MostEvents of them (the law lists the
+    // largest first), and the smaller rest by the normal law too.
+    double mean = 0, square = 0, rest = 0, restSpread = 0, pooled = 0;
+    std::vector<double> pooledCents, pooledUpTo;
     for (std::size_t j = 0; j < law.cents.size(); ++j) {
-        if (n * law.chance[j] >= Frequent) {
-            mean += law.cents[j] * law.chance[j];
-            square += law.cents[j] * law.cents[j] * law.chance[j];
+        const double c = law.cents[j], p = law.chance[j];
+        if (n * p >= Frequent) {
+            mean += c * p;
+            square += c * c * p;
+        } else if ((pooled + p) * n <= MostEvents || pooledCents.empty()) {
+            pooled += p;
+            pooledCents.push_back(c);
+            pooledUpTo.push_back(pooled);
         } else {
-            rare += law.chance[j];
-            rareCents.push_back(law.cents[j]);
-            rareUpTo.push_back(rare);
+            rest += c * p;
+            restSpread += c * c * p;
         }
     }
-    const double spread = std::sqrt(std::max(0.0, n * (square - mean * mean)));
-    // The same random numbers for every length, so that the band is smooth.
-    std::mt19937_64 random(20260101);
-    std::normal_distribution<double> normal;
-    std::uniform_real_distribution<double> uniform(0, rare);
-    std::vector<double> won(Runs);
-    for (double& w : won) {
-        w = n * mean + spread * normal(random);
-        if (rare > 0) {
-            std::poisson_distribution<long long> wins(n * rare);
-            for (long long i = wins(random); i > 0; --i) {
-                const double u = uniform(random);
-                const auto at = std::lower_bound(rareUpTo.begin(), rareUpTo.end(), u) - rareUpTo.begin();
-                w += rareCents[std::size_t(std::min<std::ptrdiff_t>(at, std::ptrdiff_t(rareCents.size()) - 1))];
-            }
+    const double spread = std::sqrt(std::max(0.0, n * (square - mean * mean) + n * restSpread));
+    mean = n * (mean + rest);
+    const double expected = n * pooled, none = std::exp(-expected);
+    std::vector<double> won(BandRuns);
+    for (int r = 0; r < BandRuns; ++r) {
+        double w = mean + spread * random.normal[std::size_t(r)];
+        // The count of large wins by inversion of Poisson's law.
+        double chance = none, upTo = none;
+        int wins = 0;
+        while (random.count[std::size_t(r)] > upTo && wins < MostWins) {
+            ++wins;
+            chance *= expected / wins;
+            upTo += chance;
         }
-        w = std::max(w, 0.0);
+        for (int i = 0; i < wins; ++i) {
+            const double u = random.pick[std::size_t(r * MostWins + i)] * pooled;
+            const auto at = std::lower_bound(pooledUpTo.begin(), pooledUpTo.end(), u) - pooledUpTo.begin();
+            w += pooledCents[std::size_t(std::min<std::ptrdiff_t>(at, std::ptrdiff_t(pooledCents.size()) - 1))];
+        }
+        won[std::size_t(r)] = std::max(w, 0.0);
     }
-    std::sort(won.begin(), won.end());
-    low = won[std::size_t(Runs * 0.025)];
-    high = won[std::size_t(Runs * 0.975) - 1];
+    const auto at = [&](std::size_t rank) {
+        std::nth_element(won.begin(), won.begin() + std::ptrdiff_t(rank), won.end());
+        return won[rank];
+    };
+    low = at(std::size_t(BandRuns * 0.025));
+    high = at(std::size_t(BandRuns * 0.975) - 1);
 }
 
 MoneyChartData moneyChartData(const SimSetting& s, const SimResult& r)
@@ -166,7 +203,7 @@ MoneyChartData moneyChartData(const SimSetting& s, const SimResult& r)
     const double perDraw = double(fields) * double(s.stake) / 100; // euros staked a draw
     const double back = double(e.numerator) / double(e.denominator);
     const WinLaw law = winLaw(s);
-    constexpr int Steps = 100;
+    constexpr int Steps = 60;
     for (int i = 0; i <= Steps; ++i) {
         const std::uint64_t n = r.draws / Steps * std::uint64_t(i) + r.draws % Steps * std::uint64_t(i) / Steps;
         double low = 0, high = 0;

@@ -74,8 +74,9 @@ WinLaw winLaw(const SimSetting& setting);
 // The amounts in cents between which what `draws` draws win falls in 95
 // runs of 100 (2.5 % below `low`, 2.5 % above `high`): simulated on the law
 // with a fixed seed, the frequent amounts taken together by the normal law
-// and the rare ones drawn as the Poisson law has them, so that a jackpot
-// that a run that long seldom sees widens the band only as often as it comes.
+// and the rare large ones drawn win by win as the Poisson law has them, so
+// that a jackpot that a run that long seldom sees widens the band only as
+// often as it comes.
 void wonBand95(const WinLaw& law, std::uint64_t draws, double& low, double& high);
 
 // Why `path` cannot take the chart, or empty: it must end in .svg or .png

@@ -118,7 +118,7 @@ std::string parseEuros(const std::string& option, const std::string& text, std::
                        Cents& out)
 {
     const std::string why = option + ": \"" + text + "\" is not an amount in euros from "
-                            + euroAmount(Wide(min), plainStyle()) + " to " + euroAmount(Wide(max), plainStyle())
+                            + euroAmount(Wide(min), NumberStyle{}) + " to " + euroAmount(Wide(max), NumberStyle{})
                             + ", such as 1.20";
     const std::size_t point = text.find_first_of(".,");
     const std::string whole = text.substr(0, point);

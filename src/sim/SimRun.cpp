@@ -188,8 +188,14 @@ StreamJob streamJobOf(const SimPlan& plan)
     job.stopClasses = plan.until ? std::uint32_t{1} << plan.until : 0;
     job.maxDraws = plan.draws;
     // The last sample is the end of the run, added after it.
-    job.nextRecordAfter = [end = plan.draws](std::uint64_t n) {
-        const std::uint64_t next = nextSampleAfter(n);
+    // A sample that is no checkpoint of its stretch's walk costs the draws
+    // from the checkpoint before it made again (a long run's 200 evenly
+    // spaced samples some 4 % of its time, 50 about 1 %).
+    const std::uint64_t step = plan.evenSamples ? std::max<std::uint64_t>(plan.draws / plan.evenSamples, 1) : 0;
+    job.nextRecordAfter = [end = plan.draws, step](std::uint64_t n) {
+        std::uint64_t next = nextSampleAfter(n);
+        if (step && n / step < (UINT64_MAX - step) / step)
+            next = std::min(next, (n / step + 1) * step);
         return next < end ? next : UINT64_MAX;
     };
     return job;

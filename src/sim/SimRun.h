@@ -35,6 +35,9 @@ struct SimPlan {
     std::int32_t superZahl = 0;
     unsigned threads = 1;
     int until = 0; // 0: none
+    // Besides the samples at about ten draw counts a decade, so many evenly
+    // spaced over the draws (the money chart's); 0: none.
+    unsigned evenSamples = 0;
     std::uint64_t stretchValues = DefaultStretchValues;
 };
 

@@ -18,6 +18,8 @@ std::vector<SimSetting> settingsOf(const SimOptions& options, const SimDefaults&
     std::vector<Cents> stakes;
     for (const Rules rules : options.rules)
         stakes.push_back(options.stake.value_or(defaultStake(rules)));
+    if (!options.moneyPlot.empty())
+        plan.evenSamples = 50; // a net money that jumps is drawn about where it jumps
     std::vector<SimSetting> settings = settingsUnder(plan, options.rules, stakes, options.prizes, engine);
     for (SimSetting& s : settings) {
         s.tipFromSeed = noField;
