@@ -6,7 +6,7 @@
 # headless, in a scratch prefix): its counts equal the native program's
 # (NATIVE_LOTTO_SIM, default build/src/lotto-sim) in a few runs, on every
 # engine path this processor has, forced with LOTTO_ENGINE; a bad argument,
-# --plot and --version answer as they should.
+# --plot, --plot-money and --version answer as they should.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 native=${1:-build/src/lotto-sim}
@@ -106,8 +106,8 @@ for path in avx512 avx2 portable; do
   fi
 done
 
-# Bad arguments and the missing chart: one line, exit status 2, no report.
-for bad in "--until 9" "--draws 10 --plot odds.png" "--draws 10 --stake -1"; do
+# Bad arguments and the missing charts: one line, exit status 2, no report.
+for bad in "--until 9" "--draws 10 --plot odds.png" "--draws 10 --plot-money money.svg" "--draws 10 --stake -1"; do
   read -ra a <<<"$bad"
   status=0
   out=$(wine "${a[@]}" 2>"$WINEPREFIX/err") || status=$?

@@ -177,7 +177,7 @@ std::string storePart(SimOptions& o, const Option& option, const std::string& te
     if (slash == std::string::npos || !parseWhole(text.substr(0, slash), i) || !parseWhole(text.substr(slash + 1), n)
         || n < 1 || n > option.max || i < 1 || i > n)
         return std::string(option.name) + ": \"" + text
-               + "\" is not a part I/N with 1 <= I <= N <= " + std::to_string(option.max);
+               + "\" is not a part I/N with 1 <= I <= N <= " + groupedNumber(Wide(option.max), NumberStyle{});
     o.part.emplace(static_cast<unsigned>(i), static_cast<unsigned>(n));
     return {};
 }

@@ -127,7 +127,7 @@ std::string TextTable::text(std::size_t width) const
 
     std::string out;
     for (std::size_t b = 0; b < blocks.size(); ++b) {
-        const auto [from, to] = blocks[b];
+        const std::size_t from = blocks[b].first, to = blocks[b].second;
         const auto line = [&](const std::string& key, const auto& cellOf) {
             std::string text = padRight(key, first);
             for (std::size_t c = from; c < to; ++c) {
