@@ -294,6 +294,8 @@ private slots:
         QTest::newRow("a word wider than the line")
             << "a 1,234,567,890 b" << 5 << QStringList{"a", "1,234,567,890", "b"};
         QTest::newRow("code points, not bytes") << "für €€€ Über" << 8 << QStringList{"für €€€", "Über"};
+        QTest::newRow("a sign stays with its number")
+            << "it lost 95.5 % of 1.00 €" << 12 << QStringList{"it lost", "95.5 % of", "1.00 €"};
     }
 
     void prose()

@@ -29,7 +29,10 @@ struct FieldsHash {
 
 class Count {
 public:
-    explicit Count(const SimPlan& plan) : rules_(plan.rules), classic_(plan.rules == Rules::Classic)
+    // Fewer right than fewestWinning_ win nothing on any field, whatever the
+    // Zusatzzahl and the Superzahl.
+    explicit Count(const SimPlan& plan)
+        : rules_(plan.rules), classic_(plan.rules == Rules::Classic), fewestWinning_(classic_ ? 3 : 2)
     {
         std::vector<std::uint64_t> masks;
         for (const StreamTip& tip : slipOf(plan))
@@ -47,16 +50,15 @@ public:
             std::uint16_t entries = 0;
             for (std::size_t i = 0; i < masks.size(); ++i)
                 entries |= std::uint16_t((masks[i] & numberBit(n)) != 0) << i;
-            auto found =
+            const auto found =
                 std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) { return g.entries == entries; });
             if (found == groups_.end())
-                groups_.push_back({entries, 0}), found = groups_.end() - 1;
-            ++found->size;
+                groups_.push_back({entries, 1});
+            else
+                ++found->size;
         }
         right_.assign(masks.size(), 0);
         drawn_.assign(groups_.size(), 0);
-        // Fewer right than this wins nothing on any field, whatever the Zusatzzahl and the Superzahl.
-        fewestWinning_ = classic_ ? 3 : 2;
     }
 
     SlipOdds run()
@@ -149,7 +151,7 @@ private:
 
     Rules rules_;
     bool classic_;
-    int fewestWinning_ = 3;
+    int fewestWinning_;
     std::vector<std::array<Fields, StateSlots>> byState_;
     std::vector<Group> groups_;
     std::vector<int> right_;

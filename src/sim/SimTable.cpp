@@ -3,6 +3,7 @@
 #include "SimLanguage.h"
 
 #include <algorithm>
+#include <cctype>
 
 std::size_t textWidth(const std::string& text)
 {
@@ -24,29 +25,32 @@ std::string padLeft(const std::string& text, std::size_t width)
 
 std::vector<std::string> wrapped(const std::string& text, std::size_t width, std::size_t indent)
 {
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t used = 0;
-    bool bare = true; // no word on the line yet
+    // The words, a sign alone ("€", "%", "+") kept with the word before it.
+    std::vector<std::string> words;
     for (std::size_t start = 0; start <= text.size();) {
         const std::size_t end = std::min(text.find(' ', start), text.size());
         const std::string word = text.substr(start, end - start);
         start = end + 1;
         if (word.empty())
             continue;
-        const std::size_t w = textWidth(word);
-        if (!bare && used + 1 + w > width) {
+        const bool sign = textWidth(word) == 1 && !std::isalnum(static_cast<unsigned char>(word[0]));
+        if (sign && !words.empty())
+            words.back() += " " + word;
+        else
+            words.push_back(word);
+    }
+    std::vector<std::string> lines;
+    std::string line;
+    bool bare = true; // no word on the line yet
+    for (const std::string& word : words) {
+        if (!bare && textWidth(line) + 1 + textWidth(word) > width) {
             lines.push_back(line);
             line.assign(indent, ' ');
-            used = indent;
             bare = true;
         }
-        if (!bare) {
+        if (!bare)
             line += ' ';
-            ++used;
-        }
         line += word;
-        used += w;
         bare = false;
     }
     lines.push_back(line);
