@@ -970,7 +970,10 @@ private slots:
         for (const int columns : {60, 120}) {
             const QString out = QString::fromUtf8(onTerminal(columns, run + QStringList{"--draws", "1000000"}));
             int widest = 0;
-            for (const QString& line : out.split('\n')) {
+            for (const QString& written : out.split('\n')) {
+                // What the terminal shows of a line: what was written after its last carriage
+                // return (a slow run's progress line comes first and is wiped).
+                const QString line = written.mid(written.lastIndexOf('\r') + 1).remove("\x1b[K");
                 QVERIFY2(line.size() <= columns, qPrintable(QString::number(columns) + ": " + line));
                 widest = std::max(widest, int(line.size()));
             }
