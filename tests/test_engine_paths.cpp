@@ -615,11 +615,19 @@ private slots:
 
     void pathNamesAndEnvironment()
     {
+        QCOMPARE(enginePathName(EnginePath::Avx512Zen5), "avx512-zen5");
         QCOMPARE(enginePathName(EnginePath::Avx512), "avx512");
         QCOMPARE(enginePathName(EnginePath::Avx2), "avx2");
         QCOMPARE(enginePathName(EnginePath::Portable), "portable");
         QVERIFY(enginePathAvailable(EnginePath::Portable));
         QVERIFY(enginePathAvailable(bestEnginePath()));
+        // The Zen 5 tuning runs on any processor with AVX-512, and is the
+        // best on Zen 5 alone; there the Intel one is still there to force.
+        QCOMPARE(enginePathAvailable(EnginePath::Avx512Zen5), enginePathAvailable(EnginePath::Avx512));
+        QCOMPARE(bestEnginePath() == EnginePath::Avx512Zen5,
+                 enginePathAvailable(EnginePath::Avx512) && processorIsZen5());
+        QCOMPARE(bestEnginePath() == EnginePath::Avx512, enginePathAvailable(EnginePath::Avx512) && !processorIsZen5());
+        qInfo("figure: the best path here is %s", enginePathName(bestEnginePath()));
 
         const QByteArray saved = qgetenv("LOTTO_ENGINE");
         const bool wasSet = qEnvironmentVariableIsSet("LOTTO_ENGINE");
@@ -633,7 +641,7 @@ private slots:
         EnginePathChoice unknown = enginePathFromEnvironment();
         QCOMPARE(unknown.path, bestEnginePath());
         QCOMPARE(QString::fromStdString(unknown.error),
-                 QStringLiteral("LOTTO_ENGINE=AVX512 names no engine; use avx512, avx2 or portable"));
+                 QStringLiteral("LOTTO_ENGINE=AVX512 names no engine; use avx512-zen5, avx512, avx2 or portable"));
         for (EnginePath path : enginePaths()) {
             qputenv("LOTTO_ENGINE", enginePathName(path));
             const EnginePathChoice choice = enginePathFromEnvironment();

@@ -572,7 +572,7 @@ private slots:
         const Ran ran = runLottoSim({"--help"});
         QCOMPARE(ran.exitCode, 0);
         QVERIFY(ran.out.startsWith("Usage: lotto-sim"));
-        QVERIFY(ran.out.contains("LOTTO_ENGINE=avx512|avx2|portable"));
+        QVERIFY(ran.out.contains("LOTTO_ENGINE=avx512-zen5|avx512|avx2|portable"));
         QVERIFY(ran.err.isEmpty());
     }
 

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <iterator>
 
+#if LOTTO_VECTOR_PATHS
+#include <cpuid.h>
+#endif
+
 // __builtin_cpu_supports also asks whether the operating system saves the
 // wider registers, so a yes means the instructions really run.
 bool processorHasAvx512()
@@ -45,6 +49,28 @@ std::span<const EnginePath> enginePaths()
     return paths;
 }
 
+// The vendor and the family as the processor's identification gives them:
+// the base family, plus the extended one where the base is 15.
+bool processorIsZen5()
+{
+#if LOTTO_VECTOR_PATHS
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid(0, &eax, &ebx, &ecx, &edx))
+        return false;
+    char vendor[12];
+    std::memcpy(vendor, &ebx, 4);
+    std::memcpy(vendor + 4, &edx, 4);
+    std::memcpy(vendor + 8, &ecx, 4);
+    if (std::memcmp(vendor, "AuthenticAMD", 12) != 0 || !__get_cpuid(1, &eax, &ebx, &ecx, &edx))
+        return false;
+    const unsigned base = eax >> 8 & 0xFu;
+    const unsigned family = base == 0xFu ? base + (eax >> 20 & 0xFFu) : base;
+    return family >= 0x1Au;
+#else
+    return false;
+#endif
+}
+
 const char* enginePathName(EnginePath path)
 {
     return enginePathRow(path).name;
@@ -59,7 +85,7 @@ EnginePath bestEnginePath()
 {
     static const EnginePath best = [] {
         for (const EnginePathRow& row : enginePathRows)
-            if (row.processorHas())
+            if (row.processorHas() && (row.tunedFor == nullptr || row.tunedFor()))
                 return row.path;
         return EnginePath::Portable;
     }();

@@ -2,26 +2,27 @@
 #include <span>
 #include <string>
 
-// The ways the engine can draw, fastest last. One x86-64 build carries all
-// three and picks the best the processor has at run time; other processors
-// get the portable one. What each needs and how it draws: EnginePathTable.h.
+// The ways the engine can draw. One x86-64 build carries them all and picks
+// the best for the processor at run time; other processors get the portable
+// one. What each needs and how it draws: EnginePathTable.h.
 enum class EnginePath : unsigned char {
-    Portable, // plain C++, one draw after the other
-    Avx2,     // segments of the stream side by side in 256-bit registers
-    Avx512,   // the same in 512-bit registers
+    Portable,   // plain C++, one draw after the other
+    Avx2,       // segments of the stream side by side in 256-bit registers
+    Avx512,     // the same in 512-bit registers
+    Avx512Zen5, // the same, tuned for AMD's Zen 5
 };
 
 // Every path this build knows, fastest first, as EnginePathTable.h lists them.
 std::span<const EnginePath> enginePaths();
 
-// "portable", "avx2", "avx512": the names LOTTO_ENGINE takes.
+// "portable", "avx2", "avx512", "avx512-zen5": the names LOTTO_ENGINE takes.
 const char* enginePathName(EnginePath path);
 
 // True when this build has the path and the processor (and the operating
 // system, for the registers' state) can run it.
 bool enginePathAvailable(EnginePath path);
 
-// The fastest available path.
+// The fastest available path for this processor.
 EnginePath bestEnginePath();
 
 // The path the environment variable LOTTO_ENGINE asks for, or the fastest

@@ -1,4 +1,62 @@
-// The lane sweep in 512-bit registers: 64 lanes, one byte each.
+// The lane sweep in 512-bit registers: 64 lanes, one byte each, in two
+// tunings (sweep::Kernel), and the AVX-512 path's listing and sieve of one
+// tip's events.
+//
+// Overview. A sweep (LaneSweep.h says what it computes) steps all 64 lanes
+// at once, one value each:
+//  1. Generator::codes: the lanes' next values as codes of six bits, one
+//     per lottery number, made one step ahead.
+//  2. tagged: each code takes its draw's tag in bits 6 and 7, so that values
+//     of other draws never equal it; the step's row of codes joins the
+//     history.
+//  3. Core::fresh: a value is new to its draw when none of the last Lookback
+//     rows equals it and the draw has not gone further in than that (else
+//     it stalls until its repair).
+//  4. Core::zusatz: the seventh new value is the Zusatzzahl. The step's row
+//     of them is written, and the lanes' offsets and counts step on.
+//  5. One tip (OneTipEvents): the right numbers count in `remaining`, and
+//     the draws that end with enough of them make the step's row of events.
+//     Many tips (countRight, listStep): the right numbers count in bit
+//     planes, and the step's events are listed as LaneEvents.
+// After every GroupSteps steps: the Zusatzzahlen per lane before the next
+// group (countGroup), and the repair of the lanes that stalled, in plain
+// C++ (repair).
+//
+// Registers; in a lane register, byte j is lane j:
+//  - Generator: eight registers of eight qwords, register q, qword l lane
+//    8l + q's state without its low 12 bits, which every lane shares.
+//  - Lanes512: offset, remaining and tag, and as a mask the lanes whose
+//    value is a Superzahl (the last step's Zusatzzahlen).
+//  - Planes (many tips): six registers of right numbers, bit sliced.
+//  - The history, 2 History rows of tagged codes, stays in memory and is
+//    read each step as operands.
+//
+// The two tunings, a row each in the path table, differ only where their
+// processors' costs differ (docs/engine-notes.md has the figures):
+//  - IntelCore (Ice Lake, Sapphire Rapids): a byte compare into a mask
+//    register feeds the next within a few cycles, so the history test is
+//    two chains of masked compares; a value's code is a 52-bit multiply's
+//    high half, as a 64-bit multiply takes several operations there.
+//  - Zen5Core (AMD Zen 5): an operation that writes a mask register feeds
+//    the next only some six cycles later, and the loop waited on chains of
+//    them. So the history test is vector operations (an XOR with each row,
+//    the minimum of them all) and one test into a mask, the Zusatzzahl's
+//    test waits for no mask, a value's code is a 64-bit multiply (which has
+//    no accumulator to copy first), and the listing of many tips' events
+//    takes its bytes by selectors in memory instead of masks.
+//
+// Invariants (static_asserts below where they can be checked):
+//  - A code is below 63, so the history's first rows, all 0xFF, equal no
+//    value: nothing repeats before the block.
+//  - A draw's tag steps by TagStep at its Superzahl, which keeps the old
+//    one; four tags lie more than Lookback values apart (LaneSweep.h).
+//  - An offset of Lookback + 1 or more, SuperNext among them, compares no
+//    more: its lane has stalled or takes its Superzahl.
+//  - One tip: `remaining` holds the numbers still needed (0..6) in bits
+//    0..2 and 8 per right number above them.
+//  - Many tips: a listing's store writes EventsPerRegister events and four
+//    bytes of the next, so a group needs room for all its lanes' events and
+//    EventsPerRegister + 1 more.
 #include "Avx512.h"
 #include "EnginePathTable.h"
 #include "LaneSweep.h"
@@ -14,19 +72,66 @@ namespace sweep {
 namespace {
 
 constexpr int Lanes = enginePathRow(EnginePath::Avx512).lanes;
-static_assert(Lanes == 64, "a lane is a byte of a 512-bit register");
+static_assert(Lanes == 64 && enginePathRow(EnginePath::Avx512Zen5).lanes == Lanes,
+              "a lane is a byte of a 512-bit register");
 
 constexpr int EventBytes = sizeof(LaneEvent);
 constexpr int EventRightAt = offsetof(LaneEvent, right);
 static_assert(offsetof(LaneEvent, step) == 0 && offsetof(LaneEvent, lane) == 2 && EventRightAt == 4
               && offsetof(LaneEvent, zusatzOnTip) == 10 && EventBytes == 12);
-// Events a register of LaneEvents holds whole.
+// Events a register of LaneEvents holds whole, and four bytes of the next.
 constexpr int EventsPerRegister = 64 / EventBytes;
+static_assert(EventsPerRegister * EventBytes + 4 == 64);
+
+// The low 12 bits of the doubled state repeat after 2^11 steps.
+constexpr int CarryPeriod = 2048;
+static_assert(Segment % CarryPeriod == 0);
+constexpr int LowBits = 12; // of the doubled state, stepped apart
+constexpr std::uint64_t LowMask = (std::uint64_t(1) << LowBits) - 1;
+
+// A register's qword h holds the value v in bits 21..51.
+constexpr int ValueAt = 21;
+constexpr std::uint64_t ValueBits = ((std::uint64_t(1) << 52) - 1) & ~((std::uint64_t(1) << ValueAt) - 1);
+static_assert(ValueAt + 31 == 52 && ValueAt + LowBits == 33, "the value is bits 33..63 of the doubled state");
+
+// Number n is code (n - 1) * 64 / 49, what the multiplies below give.
+int codeOf(int number)
+{
+    return (number - 1) * 64 / 49;
+}
+static_assert(48 * 64 / 49 < CodeBits, "code 63 never comes, so the first rows equal no value");
+static_assert(TagStep == CodeBits + 1 && 3 * TagStep + CodeBits == 0xFF);
+static_assert(Lookback + 1 < SuperNext, "a lane at its Superzahl compares no more");
+static_assert(DrawNumbers < 8, "one tip's needed numbers fit bits 0..2 of `remaining`");
+
+// The tunings. Each makes a value's code from the qword h by one multiply,
+// whose product holds the code in the six bits from CodeAt up and a zero
+// byte from ZeroByteAt, and tests values against the history its own way.
+//
+// IntelCore: with the bits below the value cleared, the high half of the
+// 52-bit product h * ceil(2^57 / 49) is floor(v 2^26 / 49 + e) with 0 <= e
+// < 1: its low 26 bits are (v mod 49) 2^26 / 49 + e, rounded down, and their
+// top six (bits 20..25) are floor(64 (v mod 49) / 49) = codeOf(v % 49 + 1),
+// since e is less than the 2^20 / 49 that at least lie between (v mod 49)
+// 2^26 / 49 and the next multiple of 2^20. (Left in, the bits below the
+// value would add up to 2^26 / 49.) The product is below 2^52, so bits
+// 56..63 are zero. Exact for every 31-bit v, checked for each. The value
+// took a multiply of its own and the fraction another before, on the port
+// that also steps the registers.
+//
+// Zen5Core: the low 64 bits of (v 2^21) * ceil(2^43 / 49) are (v mod 49)
+// 2^64 / 49 + v 2^21 e mod 2^64, with e = (49 - 2^43 mod 49) / 49 = 47 / 49,
+// and v 2^21 e < 2^52 is less than the 2^58 / 49 that at least lie between
+// (v mod 49) 2^64 / 49 and the next multiple of 2^58: so bits 58..63 are the
+// code, and bits 0..20 are zero. Exact for every 31-bit v, checked for each.
+constexpr std::uint64_t Reciprocal49 = (std::uint64_t(1) << 57) / 49 + 1;
+static_assert((std::uint64_t(1) << 57) % 49 != 0 && Reciprocal49 < std::uint64_t(1) << 52);
+constexpr std::uint64_t Reciprocal49Low = (std::uint64_t(1) << 43) / 49 + 1;
+static_assert((std::uint64_t(1) << 43) % 49 == 2, "e = 47 / 49 < 64 / 49");
 
 struct alignas(64) Constants {
-    // Multishift controls: byte 8l + q takes bits 20..27 of qword l, the
-    // code and two bits above it, in register q's control and a zero byte
-    // (bits 56..63) elsewhere.
+    // Multishift controls: byte 8l + q takes the code of qword l (and the
+    // two bits above it) in register q's control, and a zero byte elsewhere.
     std::uint8_t place[8][64];
     std::uint8_t codeBits[64]; // CodeBits, which clears the two bits above the code
     std::uint8_t stalled[64];  // a draw this far in compares no more: it waits for its repair
@@ -39,37 +144,45 @@ struct alignas(64) Constants {
     std::uint8_t eventOfByte[64]; // q / 12
     std::uint8_t setOfByte[64];   // 64 where a byte of LaneEvent::right or zusatzOnTip is the second set's
     std::uint8_t stepWords[64];   // 0xFF at the bytes of LaneEvent::step
+    // The bytes of the lane and the planes, and of each pair of planes (or
+    // of tip bits of the Zusatzzahl), as 0xFF: the Zen 5 listing's selectors.
+    std::uint8_t laneAndPlaneBytes[64];
+    std::uint8_t planeBytes[4][64];
     // Listing one tip's events as words, sixteen to a register: byte q takes
     // event q / 4's lane or, + 64, its byte of eventHits (see list64).
     std::uint8_t wordBytes[64];
 };
 
-// The low 12 bits of the doubled state repeat after 2^11 steps.
-constexpr int CarryPeriod = 2048;
-static_assert(Segment % CarryPeriod == 0);
+// Byte q of each event in a register of LaneEvents holds a field byte from..to - 1.
+constexpr bool isEventByte(int q, int from, int to)
+{
+    return q % EventBytes >= from && q % EventBytes < to;
+}
+constexpr std::uint64_t eventBytes(int from, int to)
+{
+    std::uint64_t bytes = 0;
+    for (int q = 0; q < 64; ++q)
+        if (isEventByte(q, from, to))
+            bytes |= std::uint64_t(1) << q;
+    return bytes;
+}
+constexpr int LaneAt = offsetof(LaneEvent, lane);
+constexpr bool isLaneOrPlaneByte(int q)
+{
+    return isEventByte(q, LaneAt, LaneAt + 1) || isEventByte(q, EventRightAt, EventBytes);
+}
+constexpr bool isPlaneByte(int q, int pair)
+{
+    return isEventByte(q, EventRightAt + 2 * pair, EventRightAt + 2 * pair + 2);
+}
 
-// A value's code from the register's qword h, whose bits 21..51 are the
-// value v, by one 52-bit multiply. With the bits below the value cleared,
-// the high half of h * ceil(2^57 / 49) is floor(v 2^26 / 49 + e) with
-// 0 <= e < 1: its low 26 bits are (v mod 49) 2^26 / 49 + e, rounded down,
-// and their top six (bits 20..25) are floor(64 (v mod 49) / 49) =
-// codeOf(v % 49 + 1), since e is less than the 2^20 / 49 that at least lie
-// between (v mod 49) 2^26 / 49 and the next multiple of 2^20. (Left in, the
-// bits below the value would add up to 2^26 / 49.) Exact for every 31-bit
-// v, checked for each. Before, the value took a multiply of its own and the
-// fraction another, on the port that also steps the registers: one tip now
-// runs 2 % faster, on an Ice Lake server core.
-constexpr std::uint64_t ValueBits = ((std::uint64_t(1) << 52) - 1) & ~((std::uint64_t(1) << 21) - 1);
-constexpr std::uint64_t Reciprocal49 = (std::uint64_t(1) << 57) / 49 + 1;
-static_assert((std::uint64_t(1) << 57) % 49 != 0 && Reciprocal49 < std::uint64_t(1) << 52);
-constexpr int CodeAt = 20; // the code's lowest bit in the high half
-
+template <class Core>
 constexpr Constants makeConstants()
 {
     Constants c{};
     for (int q = 0; q < 8; ++q)
         for (int i = 0; i < 64; ++i)
-            c.place[q][i] = i % 8 == q ? CodeAt : 56;
+            c.place[q][i] = static_cast<std::uint8_t>(i % 8 == q ? Core::CodeAt : Core::ZeroByteAt);
     for (int i = 0; i < 64; ++i) {
         c.stalled[i] = Lookback + 1;
         c.codeBits[i] = CodeBits;
@@ -81,21 +194,17 @@ constexpr Constants makeConstants()
         c.eventOfByte[i] = static_cast<std::uint8_t>(i / EventBytes);
         c.setOfByte[i] = i % EventBytes >= EventRightAt && i % 2 == 1 ? 64 : 0;
         c.stepWords[i] = i % EventBytes < 2 ? 0xFF : 0;
+        c.laneAndPlaneBytes[i] = isLaneOrPlaneByte(i) ? 0xFF : 0;
+        for (int pair = 0; pair < 4; ++pair)
+            c.planeBytes[pair][i] = isPlaneByte(i, pair) ? 0xFF : 0;
         c.wordBytes[i] = static_cast<std::uint8_t>(i % 4 == 0 ? i / 4 : 64 + i / 4); // all but bytes 0 and 3 masked
     }
     return c;
 }
-constexpr Constants constants = makeConstants();
 
 LOTTO_AVX512_INLINE inline __m512i constant(const void* p)
 {
     return _mm512_load_si512(p);
-}
-
-// Number n is code (n - 1) * 64 / 49: what the fraction above gives.
-int codeOf(int number)
-{
-    return (number - 1) * 64 / 49;
 }
 
 // A row holds a code in the low six bits of each lane's byte and, above it,
@@ -105,6 +214,195 @@ int codeOf(int number)
 struct Histories {
     alignas(64) std::uint8_t row[2 * History][Lanes];
 };
+using Row = std::uint8_t[Lanes];
+
+// The lowest of the values x[From] .. x[From + Count - 1], as a balanced tree.
+template <int From, int Count, int N>
+LOTTO_AVX512_INLINE inline __m512i minimum(const __m512i (&x)[N])
+{
+    if constexpr (Count == 1)
+        return x[From];
+    else
+        return _mm512_min_epu8(minimum<From, Count / 2>(x), minimum<From + Count / 2, Count - Count / 2>(x));
+}
+
+struct IntelCore {
+    static constexpr int CodeAt = 20, ZeroByteAt = 56;
+    static constexpr std::uint64_t Reciprocal = Reciprocal49;
+    LOTTO_AVX512_INLINE static __m512i product(__m512i value, __m512i reciprocal)
+    {
+        return _mm512_madd52hi_epu64(_mm512_setzero_si512(), value, reciprocal);
+    }
+    // Two chains of compares, for a shorter wait; the far one starts where
+    // the draw has not stalled. Row u is the step's.
+    LOTTO_AVX512_INLINE static __mmask64 fresh(__m512i codes, const Row* row, int u, __m512i offset, const Constants* k)
+    {
+        __mmask64 near = _mm512_cmpneq_epi8_mask(codes, _mm512_load_si512(row[u - 1]));
+        __mmask64 far = _mm512_mask_cmpneq_epi8_mask(_mm512_cmplt_epu8_mask(offset, constant(k->stalled)), codes,
+                                                     _mm512_load_si512(row[u - Lookback / 2 - 1]));
+#pragma GCC unroll 4
+        for (int d = 2; d <= Lookback / 2; ++d)
+            near = _mm512_mask_cmpneq_epi8_mask(near, codes, _mm512_load_si512(row[u - d]));
+#pragma GCC unroll 6
+        for (int d = Lookback / 2 + 2; d <= Lookback; ++d)
+            far = _mm512_mask_cmpneq_epi8_mask(far, codes, _mm512_load_si512(row[u - d]));
+        return _kand_mask64(near, far);
+    }
+    LOTTO_AVX512_INLINE static __mmask64 zusatz(__mmask64 fresh, __m512i remaining, __m512i seven)
+    {
+        return _mm512_mask_testn_epi8_mask(fresh, remaining, seven);
+    }
+    // Each of the three pairs of planes, and the Zusatzzahl's tip bits, read
+    // at the lanes that `x` names by a permute that keeps x's other bytes.
+    LOTTO_AVX512_INLINE static __m512i readPlanes(__m512i x, const __m512i (&plane)[2][3], const __m512i (&onTip)[2],
+                                                  const Constants*)
+    {
+        constexpr std::uint64_t pairBytes[4] = {
+            eventBytes(EventRightAt, EventRightAt + 2), eventBytes(EventRightAt + 2, EventRightAt + 4),
+            eventBytes(EventRightAt + 4, EventRightAt + 6), eventBytes(EventRightAt + 6, EventRightAt + 8)};
+        // Unrolled, so that the planes stay in registers (see countRight).
+#pragma GCC unroll 3
+        for (int b = 0; b < 3; ++b)
+            x = _mm512_mask2_permutex2var_epi8(plane[0][b], x, _cvtu64_mask64(pairBytes[b]), plane[1][b]);
+        return _mm512_mask2_permutex2var_epi8(onTip[0], x, _cvtu64_mask64(pairBytes[3]), onTip[1]);
+    }
+    LOTTO_AVX512_INLINE static __m512i laneAndPlaneIndex(__m512i event, __m512i lanes, const Constants*)
+    {
+        constexpr std::uint64_t laneAndPlanes = eventBytes(LaneAt, LaneAt + 1) | eventBytes(EventRightAt, EventBytes);
+        return _mm512_maskz_permutexvar_epi8(_cvtu64_mask64(laneAndPlanes), event, lanes);
+    }
+};
+
+struct Zen5Core {
+    static constexpr int CodeAt = 58, ZeroByteAt = 0;
+    static constexpr std::uint64_t Reciprocal = Reciprocal49Low;
+    LOTTO_AVX512_INLINE static __m512i product(__m512i value, __m512i reciprocal)
+    {
+        return _mm512_mullo_epi64(value, reciprocal);
+    }
+    // A byte of codes ^ row is zero where the row holds the value, and of
+    // the stalled constant less the offset (saturating) where the draw has
+    // stalled or the value is a Superzahl: their minimum is non-zero
+    // exactly where the value is fresh. The offset comes in last, as it
+    // waits for the last step's Zusatzzahlen.
+    LOTTO_AVX512_INLINE static __mmask64 fresh(__m512i codes, const Row* row, int u, __m512i offset, const Constants* k)
+    {
+        __m512i differs[Lookback];
+#pragma GCC unroll 11
+        for (int d = 1; d <= Lookback; ++d)
+            differs[d - 1] = _mm512_xor_si512(codes, _mm512_load_si512(row[u - d]));
+        const __m512i unstalled = _mm512_subs_epu8(constant(k->stalled), offset);
+        const __m512i m = _mm512_min_epu8(minimum<0, Lookback>(differs), unstalled);
+        return _mm512_test_epi8_mask(m, m);
+    }
+    // Tested apart and and-ed in, so that the test waits for no mask.
+    LOTTO_AVX512_INLINE static __mmask64 zusatz(__mmask64 fresh, __m512i remaining, __m512i seven)
+    {
+        return _kand_mask64(fresh, _mm512_testn_epi8_mask(remaining, seven));
+    }
+    // The permutes write every byte, and the constants in memory select
+    // theirs: a mask made from a constant would take a general register and
+    // an operation on the mask pipes each.
+    LOTTO_AVX512_INLINE static __m512i readPlanes(__m512i x, const __m512i (&plane)[2][3], const __m512i (&onTip)[2],
+                                                  const Constants* k)
+    {
+        __m512i pair[4];
+#pragma GCC unroll 3
+        for (int b = 0; b < 3; ++b)
+            pair[b] = _mm512_permutex2var_epi8(plane[0][b], x, plane[1][b]);
+        pair[3] = _mm512_permutex2var_epi8(onTip[0], x, onTip[1]);
+#pragma GCC unroll 4
+        for (int b = 0; b < 4; ++b)
+            x = _mm512_ternarylogic_epi64(pair[b], x, constant(k->planeBytes[b]), 0xE4); // c ? a : b
+        return x;
+    }
+    LOTTO_AVX512_INLINE static __m512i laneAndPlaneIndex(__m512i event, __m512i lanes, const Constants* k)
+    {
+        return _mm512_and_si512(_mm512_permutexvar_epi8(event, lanes), constant(k->laneAndPlaneBytes));
+    }
+};
+
+// The zero bytes: a 52-bit product's high half is below 2^52; a 64-bit
+// product of the value's bits keeps the 21 zero bits below them.
+static_assert(IntelCore::ZeroByteAt >= 52 && Zen5Core::ZeroByteAt + 8 <= ValueAt);
+static_assert(IntelCore::CodeAt + 6 <= 52 && Zen5Core::CodeAt + 6 == 64);
+
+template <class Core>
+constexpr Constants constants = makeConstants<Core>();
+
+// The generator of every lane. Register q, qword l: lane 8l + q's state T =
+// 2 S, the state of the value it takes next, without its low 12 bits: high
+// = T >> 12, kept modulo 2^52 by the 52-bit multiplies. The low 12 bits step
+// on their own, T' mod 2^12 = (A T + 2) mod 2^12, and since the lanes start
+// multiples of 2^11 values apart they are the same in every lane. So a step
+// is T_high' = A T_high + carry, carry = (A T_low + 2) >> 12 a number per
+// step for all lanes (carries, period CarryPeriod), and the value, bits
+// 33..63 of T, is bits 21..51 of T_high, whose code one multiply makes.
+using Carries = std::uint64_t[CarryPeriod];
+struct Generator {
+    __m512i h0, h1, h2, h3, h4, h5, h6, h7;
+
+    LOTTO_AVX512_INLINE inline void start(std::uint64_t state, Carries& carries)
+    {
+        alignas(64) std::uint64_t lanes[Lanes];
+        const LottoRandom::Jump segment = LottoRandom::jump(Segment);
+        std::uint64_t s = LottoRandom::jump(1)(state);
+        std::uint64_t low = (2 * s) & LowMask;
+        for (int j = 0; j < Lanes; ++j, s = segment(s))
+            lanes[(j % 8) * 8 + j / 8] = (2 * s) >> LowBits;
+        h0 = _mm512_load_si512(lanes);
+        h1 = _mm512_load_si512(lanes + 8);
+        h2 = _mm512_load_si512(lanes + 16);
+        h3 = _mm512_load_si512(lanes + 24);
+        h4 = _mm512_load_si512(lanes + 32);
+        h5 = _mm512_load_si512(lanes + 40);
+        h6 = _mm512_load_si512(lanes + 48);
+        h7 = _mm512_load_si512(lanes + 56);
+        for (std::uint64_t& carry : carries) {
+            const std::uint64_t next = LottoRandom::Multiplier * low + 2;
+            carry = next >> LowBits;
+            low = next & LowMask;
+        }
+    }
+
+    // The codes of step t, without their tags, and the registers stepped
+    // on. A code is placed at its lane's byte, with two bits of the value /
+    // 49 above it, which tagged clears. The registers step on only after
+    // every code is made: stepped beside each code, GCC placed the last code
+    // later.
+    template <class Core>
+    LOTTO_AVX512_INLINE inline __m512i codes(const Carries& carries, int t, const Constants* k)
+    {
+        const __m512i multiplier = _mm512_set1_epi64(static_cast<long long>(LottoRandom::Multiplier));
+        const __m512i valueBits = _mm512_set1_epi64(static_cast<long long>(ValueBits));
+        const __m512i reciprocal = _mm512_set1_epi64(static_cast<long long>(Core::Reciprocal));
+        const __m512i carry = _mm512_set1_epi64(static_cast<long long>(carries[t % CarryPeriod]));
+        const auto code = [&](const __m512i& high, const std::uint8_t* place) LOTTO_AVX512_INLINE {
+            return _mm512_multishift_epi64_epi8(constant(place),
+                                                Core::product(_mm512_and_si512(high, valueBits), reciprocal));
+        };
+        __m512i c =
+            _mm512_ternarylogic_epi64(code(h0, k->place[0]), code(h1, k->place[1]), code(h2, k->place[2]), 0xFE);
+        c = _mm512_ternarylogic_epi64(c, code(h3, k->place[3]), code(h4, k->place[4]), 0xFE);
+        c = _mm512_ternarylogic_epi64(c, code(h5, k->place[5]), code(h6, k->place[6]), 0xFE);
+        c = _mm512_or_si512(c, code(h7, k->place[7]));
+        h0 = _mm512_madd52lo_epu64(carry, h0, multiplier);
+        h1 = _mm512_madd52lo_epu64(carry, h1, multiplier);
+        h2 = _mm512_madd52lo_epu64(carry, h2, multiplier);
+        h3 = _mm512_madd52lo_epu64(carry, h3, multiplier);
+        h4 = _mm512_madd52lo_epu64(carry, h4, multiplier);
+        h5 = _mm512_madd52lo_epu64(carry, h5, multiplier);
+        h6 = _mm512_madd52lo_epu64(carry, h6, multiplier);
+        h7 = _mm512_madd52lo_epu64(carry, h7, multiplier);
+        return c;
+    }
+};
+
+// The codes with their draws' tags.
+LOTTO_AVX512_INLINE inline __m512i tagged(__m512i codes, __m512i tag, const Constants* k)
+{
+    return _mm512_ternarylogic_epi64(codes, tag, constant(k->codeBits), 0xEC); // a & c | b
+}
 
 // The lanes' state between steps, one byte per lane.
 struct Lanes512 {
@@ -222,33 +520,18 @@ LOTTO_AVX512_INLINE inline void hitsToPlanes(const __m512i (&hits)[MaxTips], Pla
                 plane[i / 8][b], _mm512_set1_epi8(static_cast<char>(1 << i % 8)));
 }
 
-// The bytes of each event in a register of LaneEvents that hold field
-// bytes from..to - 1.
-constexpr std::uint64_t eventBytes(int from, int to)
-{
-    std::uint64_t bytes = 0;
-    for (int q = 0; q < 64; ++q)
-        if (q % EventBytes >= from && q % EventBytes < to)
-            bytes |= std::uint64_t(1) << q;
-    return bytes;
-}
-
 // Lists a step's events as LaneEvents, in the order of their lanes, five to
 // a register: the events' lanes by one compress, then each pair of planes
-// (or of tip bits of the Zusatzzahl) read at them by one two-table byte
-// permute that keeps the bytes before it. A store writes four bytes past
-// its fifth event, which the next store or nothing reads. Most steps have
-// an event or two, so a step without any writes its register all the same
-// instead of guessing a branch.
+// (or of tip bits of the Zusatzzahl) read at them by a two-table byte
+// permute (Core::readPlanes). A store writes four bytes past its fifth
+// event, which the next store or nothing reads. Most steps have an event
+// or two, so a step without any writes its register all the same instead
+// of guessing a branch.
 static_assert(PlaneSets == 2, "a LaneEvent's planes are two bytes, one per set");
+template <class Core>
 LOTTO_AVX512_INLINE inline void listStep(Rows& rows, int step, std::uint64_t eventLanes, const Planes& plane,
                                          const __m512i (&onTip)[PlaneSets], const Constants* k)
 {
-    constexpr std::uint64_t laneAndPlanes =
-        eventBytes(offsetof(LaneEvent, lane), offsetof(LaneEvent, unused)) | eventBytes(EventRightAt, EventBytes);
-    constexpr std::uint64_t planeBytes[4] = {
-        eventBytes(EventRightAt, EventRightAt + 2), eventBytes(EventRightAt + 2, EventRightAt + 4),
-        eventBytes(EventRightAt + 4, EventRightAt + 6), eventBytes(EventRightAt + 6, EventRightAt + 8)};
     const int count = std::popcount(eventLanes);
     const __m512i lanes = _mm512_maskz_compress_epi8(_cvtu64_mask64(eventLanes), constant(k->laneNumber));
     const __m512i stepBytes = _mm512_and_si512(_mm512_set1_epi16(static_cast<short>(step)), constant(k->stepWords));
@@ -257,13 +540,8 @@ LOTTO_AVX512_INLINE inline void listStep(Rows& rows, int step, std::uint64_t eve
     for (int listed = 0;;) {
         // Each byte of the event's fields after its step: its lane, + 64
         // where the byte is the second set's.
-        __m512i x = _mm512_maskz_permutexvar_epi8(_cvtu64_mask64(laneAndPlanes), event, lanes);
-        x = _mm512_or_si512(x, constant(k->setOfByte));
-        // Unrolled, so that the planes stay in registers (see sweep).
-#pragma GCC unroll 3
-        for (int b = 0; b < 3; ++b)
-            x = _mm512_mask2_permutex2var_epi8(plane[0][b], x, _cvtu64_mask64(planeBytes[b]), plane[1][b]);
-        x = _mm512_mask2_permutex2var_epi8(onTip[0], x, _cvtu64_mask64(planeBytes[3]), onTip[1]);
+        __m512i x = _mm512_or_si512(Core::laneAndPlaneIndex(event, lanes, k), constant(k->setOfByte));
+        x = Core::readPlanes(x, plane, onTip, k);
         _mm512_storeu_si512(out + listed, _mm512_or_si512(x, stepBytes));
         listed += EventsPerRegister;
         if (listed >= count) [[likely]]
@@ -273,63 +551,115 @@ LOTTO_AVX512_INLINE inline void listStep(Rows& rows, int step, std::uint64_t eve
     rows.eventCount += static_cast<std::uint32_t>(count);
 }
 
+// The byte constants of a step: with one tip in registers, with many in
+// memory, as operands, where the counters take the registers.
+struct StepBytes {
+    __m512i one, six, seven, tagStep;
+};
+
+// One tip's step of the events: about every seventh step ends some lane's
+// draw with an event, at random, so a row costs less than a guessed branch.
+// The right numbers count in eights in `remaining`, which a Zusatzzahl
+// leaves at 8 times them. What a number adds is one lookup of its code
+// (numberStep) and one add, where a bit test, a mask and two adds would
+// lengthen the chain from one step's `remaining` to the next.
+struct OneTipEvents {
+    const std::uint8_t* numberStep; // per code: 8 - 1 on the tip (bit 7 clear), else -1
+    __m512i belowThreshold;         // 8 times the right numbers an event needs, - 1
+    __m512i flag;                   // ZusatzOnTip in every byte
+    int eventSteps = 0;
+    std::uint32_t rowEvents = 0;
+
+    LOTTO_AVX512_INLINE inline void step(Rows& rows, int t, __m512i codes, __mmask64 number, __mmask64 zusatz,
+                                         __m512i& remaining)
+    {
+        const __m512i step = _mm512_permutexvar_epi8(codes, constant(numberStep));
+        remaining = _mm512_mask_add_epi8(remaining, number, remaining, step);
+        const std::uint64_t events = _cvtmask64_u64(_mm512_mask_cmpgt_epu8_mask(zusatz, remaining, belowThreshold));
+        rows.eventLanes[t] = events;
+        rows.eventSteps[eventSteps] = static_cast<std::uint16_t>(t);
+        eventSteps += events != 0;
+        // The events' bytes of eventHits; bit 7: this value, the Zusatzzahl,
+        // is on the tip (remaining | ~step & flag).
+        _mm512_storeu_si512(
+            rows.eventHits + rowEvents,
+            _mm512_maskz_compress_epi8(_cvtu64_mask64(events), _mm512_ternarylogic_epi64(remaining, step, flag, 0xF2)));
+        rowEvents += static_cast<std::uint32_t>(std::popcount(events));
+    }
+};
+
+// Many tips' step of the counters: the ripple add of each set's tip bits,
+// for the lanes whose value is one of the draw's numbers; returns the lanes
+// with `threshold` right numbers or more for some tip, as bytes. Every loop
+// over the planes is unrolled, here and in listStep: as loops, GCC 12 kept
+// the planes in memory and read them in a loop of permutes each step.
+//
+// A lane's counters start anew at its Superzahl, the step after the
+// Zusatzzahl that listed them: the ripple add's operations clear them
+// there, where `kept` is 0 and the value adds nothing, one operation a step
+// for what took six after the listing. A repair that ends a draw leaves its
+// lane with counters of 0 already.
+LOTTO_AVX512_INLINE inline __m512i countRight(Planes& plane, __m512i (&onTip)[PlaneSets], __m512i codes,
+                                              __mmask64 number, __mmask64 superNow,
+                                              const std::uint8_t (&member)[PlaneSets][64], bool secondSet,
+                                              int threshold)
+{
+    const __m512i kept = _mm512_movm_epi8(_knot_mask64(superNow));
+    __m512i enough = _mm512_setzero_si512();
+#pragma GCC unroll 2
+    for (int s = 0; s < PlaneSets; ++s) {
+        if (s > 0 && !secondSet) {
+            onTip[s] = _mm512_setzero_si512();
+            continue;
+        }
+        // The table as an operand, like the rows.
+        const std::uint8_t* table = member[s];
+        asm("" : "+r"(table));
+        onTip[s] = _mm512_permutexvar_epi8(codes, constant(table));
+        const __m512i add = _mm512_maskz_mov_epi8(number, onTip[s]);
+        const __m512i carry = _mm512_and_si512(plane[s][0], add);
+        const __m512i carryOn = _mm512_ternarylogic_epi64(plane[s][1], plane[s][0], add, 0x80); // a & b & c
+        plane[s][2] = _mm512_ternarylogic_epi64(plane[s][2], kept, carryOn, 0xEA);              // a & b | c
+        plane[s][1] = _mm512_ternarylogic_epi64(plane[s][1], kept, carry, 0x6A);                // a & b ^ c
+        plane[s][0] = _mm512_ternarylogic_epi64(plane[s][0], kept, add, 0x6A);
+        enough = _mm512_or_si512(enough, atLeast(plane[s], threshold));
+    }
+    return enough;
+}
+
+// The Zusatzzahlen before the next group, from those before group c /
+// GroupSteps and the group's count per lane.
+LOTTO_AVX512_INLINE inline void countGroup(Rows& rows, int c, __m512i groupCount)
+{
+    const int g = c / GroupSteps;
+    _mm512_storeu_si512(&rows.zusatzBefore[g + 1][0],
+                        _mm512_add_epi16(_mm512_loadu_si512(&rows.zusatzBefore[g][0]),
+                                         _mm512_cvtepu8_epi16(_mm512_castsi512_si256(groupCount))));
+    _mm512_storeu_si512(&rows.zusatzBefore[g + 1][32],
+                        _mm512_add_epi16(_mm512_loadu_si512(&rows.zusatzBefore[g][32]),
+                                         _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(groupCount, 1))));
+}
+
 // Least: the threshold, fixed for the thresholds the blocks ask for, so that
 // the test for it is one operation; 0 takes task.threshold.
-template <bool OneTip, int Least>
+template <class Core, bool OneTip, int Least>
 LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
 {
     // The tables stay in memory, as operands: in registers they would crowd
     // out the lanes' state, and the compiler would rebuild byte constants
     // from general registers on the shuffle port.
-    const Constants* k = &constants;
+    const Constants* k = &constants<Core>;
     asm("" : "+r"(k));
 
-    // Register q, qword l: lane 8l + q's state T = 2 S, the state of the
-    // value it takes next, without its low 12 bits: high = T >> 12, kept
-    // modulo 2^52 by the 52-bit multiplies. The low 12 bits step on their
-    // own, T' mod 2^12 = (A T + 2) mod 2^12, and since the lanes start
-    // multiples of 2^11 values apart they are the same in every lane. So a
-    // step is T_high' = A T_high + carry, carry = (A T_low + 2) >> 12 a
-    // number per step for all lanes, and the value, bits 33..63 of T, is
-    // bits 21..51 of T_high, whose code one multiply makes (Reciprocal49).
-    __m512i h0, h1, h2, h3, h4, h5, h6, h7; // registers 0..7
-    alignas(64) std::uint64_t carries[CarryPeriod];
-    {
-        alignas(64) std::uint64_t lanes[Lanes];
-        const LottoRandom::Jump segment = LottoRandom::jump(Segment);
-        std::uint64_t s = LottoRandom::jump(1)(task.state);
-        std::uint64_t low = (2 * s) & 4095u;
-        for (int j = 0; j < Lanes; ++j, s = segment(s))
-            lanes[(j % 8) * 8 + j / 8] = (2 * s) >> 12;
-        h0 = _mm512_load_si512(lanes);
-        h1 = _mm512_load_si512(lanes + 8);
-        h2 = _mm512_load_si512(lanes + 16);
-        h3 = _mm512_load_si512(lanes + 24);
-        h4 = _mm512_load_si512(lanes + 32);
-        h5 = _mm512_load_si512(lanes + 40);
-        h6 = _mm512_load_si512(lanes + 48);
-        h7 = _mm512_load_si512(lanes + 56);
-        for (std::uint64_t& carry : carries) {
-            const std::uint64_t next = LottoRandom::Multiplier * low + 2;
-            carry = next >> 12;
-            low = next & 4095u;
-        }
-    }
-    const __m512i oneTipOne = _mm512_set1_epi8(1), oneTipSix = _mm512_set1_epi8(6);
-    const __m512i oneTipSeven = _mm512_set1_epi8(7), oneTipTagStep = _mm512_set1_epi8(static_cast<char>(TagStep));
-    const __m512i superNext = _mm512_set1_epi8(-1);
-    const __m512i flag = _mm512_set1_epi8(static_cast<char>(ZusatzOnTip));
-    // With one tip, 8 per right number.
-    const __m512i belowThreshold = _mm512_set1_epi8(static_cast<char>(8 * task.threshold - 1));
-    const __m512i multiplier = _mm512_set1_epi64(static_cast<long long>(LottoRandom::Multiplier));
-    const __m512i valueBits = _mm512_set1_epi64(static_cast<long long>(ValueBits));
-    const __m512i reciprocal = _mm512_set1_epi64(static_cast<long long>(Reciprocal49));
+    Generator generator;
+    alignas(64) Carries carries;
+    generator.start(task.state, carries);
+    const StepBytes oneTipBytes{_mm512_set1_epi8(1), _mm512_set1_epi8(DrawNumbers), _mm512_set1_epi8(7),
+                                _mm512_set1_epi8(static_cast<char>(TagStep))};
+    const __m512i superNext = _mm512_set1_epi8(static_cast<char>(SuperNext));
 
     const int tips = OneTip ? 1 : task.tipCount;
     std::uint64_t tipCodes[MaxTips];
-    // With one tip, per code, what a number adds to `remaining`: one number
-    // less needed, and 8 more when it is on the tip (bit 7 is clear then
-    // and set otherwise, which tells the Zusatzzahl's bit of eventHits).
     alignas(64) std::uint8_t numberStep[64];
     alignas(64) std::uint8_t member[PlaneSets][64] = {}; // per code, bit i: on tip 8 s + i
     for (int i = 0; i < MaxTips; ++i) {
@@ -337,8 +667,13 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
         for (int code = 0; code < 64; ++code)
             member[i / 8][code] = static_cast<std::uint8_t>(member[i / 8][code] | (tipCodes[i] >> code & 1u) << i % 8);
     }
+    // What a number adds to `remaining`: one number less needed, and 8 more
+    // when it is on the tip (bit 7 is clear then and set otherwise, which
+    // tells the Zusatzzahl's bit of eventHits).
     for (int code = 0; code < 64; ++code)
         numberStep[code] = static_cast<std::uint8_t>(tipCodes[0] >> code & 1u ? 8 - 1 : -1);
+    OneTipEvents oneTip{numberStep, _mm512_set1_epi8(static_cast<char>(8 * task.threshold - 1)),
+                        _mm512_set1_epi8(static_cast<char>(ZusatzOnTip))};
     __m512i oneTipHits[1] = {_mm512_setzero_si512()}; // unused: one tip's right numbers ride in `remaining`
     Planes plane;
     for (auto& set : plane)
@@ -346,47 +681,18 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             p = _mm512_setzero_si512();
     const bool secondSet = tips > 8;
     const int threshold = Least != 0 ? Least : task.threshold;
-    Lanes512 lanes{_mm512_setzero_si512(), oneTipSix, _mm512_setzero_si512()};
+    Lanes512 lanes{_mm512_setzero_si512(), oneTipBytes.six, _mm512_setzero_si512()};
     __m512i groupCount = _mm512_setzero_si512();
-    int eventSteps = 0;
-    std::uint32_t rowEvents = 0;
 
     std::memset(rows.zusatzBefore[0], 0, sizeof rows.zusatzBefore[0]);
     Histories h;
     std::memset(h.row, 0xFF, sizeof h.row); // a tag no draw has at first: before the block nothing repeats
 
-    // The codes of step t, without their tags; the registers step on. Each
-    // step makes the next one's, so that its compares need not wait for its
-    // own codes (one tip 3 % faster, three rule sets 2 %, on an Ice Lake
-    // server core). The registers step on only after every code is made:
-    // stepped beside each code, GCC placed the last code later (6 %).
-    const auto nextCodes = [&](int t) LOTTO_AVX512_INLINE {
-        const __m512i carry = _mm512_set1_epi64(static_cast<long long>(carries[t % CarryPeriod]));
-        // A value's code, placed at its lane's byte, with two bits of
-        // the value / 49 above it, which the step clears.
-        const auto code = [&](const __m512i& high, const std::uint8_t* place) LOTTO_AVX512_INLINE {
-            return _mm512_multishift_epi64_epi8(
-                constant(place),
-                _mm512_madd52hi_epu64(_mm512_setzero_si512(), _mm512_and_si512(high, valueBits), reciprocal));
-        };
-        __m512i codes =
-            _mm512_ternarylogic_epi64(code(h0, k->place[0]), code(h1, k->place[1]), code(h2, k->place[2]), 0xFE);
-        codes = _mm512_ternarylogic_epi64(codes, code(h3, k->place[3]), code(h4, k->place[4]), 0xFE);
-        codes = _mm512_ternarylogic_epi64(codes, code(h5, k->place[5]), code(h6, k->place[6]), 0xFE);
-        codes = _mm512_or_si512(codes, code(h7, k->place[7]));
-        h0 = _mm512_madd52lo_epu64(carry, h0, multiplier);
-        h1 = _mm512_madd52lo_epu64(carry, h1, multiplier);
-        h2 = _mm512_madd52lo_epu64(carry, h2, multiplier);
-        h3 = _mm512_madd52lo_epu64(carry, h3, multiplier);
-        h4 = _mm512_madd52lo_epu64(carry, h4, multiplier);
-        h5 = _mm512_madd52lo_epu64(carry, h5, multiplier);
-        h6 = _mm512_madd52lo_epu64(carry, h6, multiplier);
-        h7 = _mm512_madd52lo_epu64(carry, h7, multiplier);
-        return codes;
-    };
-    __m512i pending = nextCodes(0);
-    for (int c = 0; c < Steps; c += 16) {
-        if (c % 1024 == 0 && task.halt && task.halt->load(std::memory_order_relaxed))
+    // Each step makes the next one's codes, so that its compares need not
+    // wait for its own.
+    __m512i pending = generator.codes<Core>(carries, 0, k);
+    for (int c = 0; c < Steps; c += GroupSteps) {
+        if (c % HaltSteps == 0 && task.halt && task.halt->load(std::memory_order_relaxed))
             return Status::Halted;
         if (!OneTip && rows.eventCapacity - rows.eventCount < GroupSteps * Lanes + EventsPerRegister + 1) {
             // Maybe too little room for the group's events: full, so that the
@@ -396,162 +702,90 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             rows.eventCount = rows.eventCapacity;
             return Status::Overflow;
         }
-        std::uint8_t(*const ring)[Lanes] = h.row + History + c % History;
+        Row* const ring = h.row + History + c % History;
         // Not unrolled: a step is some 800 bytes of code, and sixteen of them
-        // are more than the decoded-instruction cache keeps (unrolled, one
-        // tip ran 1.5 % slower, twelve tips 6 %).
+        // are more than the decoded-instruction cache keeps.
 #pragma GCC unroll 1
         for (int u = 0; u < GroupSteps; ++u) {
             const int t = c + u;
             // The rows are loaded anew each step: kept in registers they
             // would crowd out the lanes' state.
-            std::uint8_t(*row)[Lanes] = ring;
+            Row* row = ring;
             asm("" : "+r"(row));
-            const __m512i one = OneTip ? oneTipOne : constant(k->one), six = OneTip ? oneTipSix : constant(k->six);
-            const __m512i seven = OneTip ? oneTipSeven : constant(k->seven);
-            const __m512i tagStep = OneTip ? oneTipTagStep : constant(k->tagStep);
-            const __m512i codes =
-                _mm512_ternarylogic_epi64(pending, lanes.tag, constant(k->codeBits), 0xEC); // a & c | b
+            const StepBytes bytes =
+                OneTip ? oneTipBytes
+                       : StepBytes{constant(k->one), constant(k->six), constant(k->seven), constant(k->tagStep)};
+            const __m512i codes = tagged(pending, lanes.tag, k);
             const __mmask64 superNow = lanes.zusatzBefore; // the lanes whose value is a Superzahl
             // After the Superzahl the next draw takes the next tag. Stepped
             // here, before this step's Zusatzzahlen are found, the last
             // step's mask is free for them (later, GCC copied it through a
             // general register: two operations a step).
-            lanes.tag = _mm512_mask_add_epi8(lanes.tag, superNow, lanes.tag, tagStep);
-            pending = nextCodes(t + 1);
+            lanes.tag = _mm512_mask_add_epi8(lanes.tag, superNow, lanes.tag, bytes.tagStep);
+            pending = generator.codes<Core>(carries, t + 1, k);
 
-            // A value is new to its draw when no value of the last Lookback
-            // equals it with its tag, and the draw has not gone further in
-            // than that (else it stalls until its repair). Two chains of
-            // compares, for a shorter wait.
-            __mmask64 near = _mm512_cmpneq_epi8_mask(codes, _mm512_load_si512(row[u - 1]));
-            __mmask64 far = _mm512_mask_cmpneq_epi8_mask(_mm512_cmplt_epu8_mask(lanes.offset, constant(k->stalled)),
-                                                         codes, _mm512_load_si512(row[u - Lookback / 2 - 1]));
-#pragma GCC unroll 4
-            for (int d = 2; d <= Lookback / 2; ++d)
-                near = _mm512_mask_cmpneq_epi8_mask(near, codes, _mm512_load_si512(row[u - d]));
-#pragma GCC unroll 6
-            for (int d = Lookback / 2 + 2; d <= Lookback; ++d)
-                far = _mm512_mask_cmpneq_epi8_mask(far, codes, _mm512_load_si512(row[u - d]));
+            const __mmask64 fresh = Core::fresh(codes, row, u, lanes.offset, k);
             _mm512_store_si512(row[u], codes);
             _mm512_store_si512(row[u - History], codes);
 
             // The seventh new value is the Zusatzzahl.
-            const __mmask64 fresh = _kand_mask64(near, far);
-            const __mmask64 zusatz = _mm512_mask_testn_epi8_mask(fresh, lanes.remaining, seven);
+            const __mmask64 zusatz = Core::zusatz(fresh, lanes.remaining, bytes.seven);
             const __mmask64 number = _kandn_mask64(zusatz, fresh);
             if (!OneTip)
-                lanes.remaining = _mm512_mask_sub_epi8(lanes.remaining, number, lanes.remaining, one);
-            lanes.offset = _mm512_mask_mov_epi8(_mm512_add_epi8(lanes.offset, one), zusatz, superNext);
+                lanes.remaining = _mm512_mask_sub_epi8(lanes.remaining, number, lanes.remaining, bytes.one);
+            lanes.offset = _mm512_mask_mov_epi8(_mm512_add_epi8(lanes.offset, bytes.one), zusatz, superNext);
             lanes.zusatzBefore = zusatz;
-            groupCount = _mm512_mask_add_epi8(groupCount, zusatz, groupCount, one);
+            groupCount = _mm512_mask_add_epi8(groupCount, zusatz, groupCount, bytes.one);
             rows.zusatz[t] = _cvtmask64_u64(zusatz);
 
             if (OneTip) {
-                // About every seventh step ends some lane's draw with an
-                // event, at random: a row costs less than a guessed branch.
-                // The right numbers count in eights in `remaining`, which a
-                // Zusatzzahl leaves at 8 times them. One lookup and one add
-                // where a bit test, a mask and two adds would lengthen the
-                // chain from one step's `remaining` to the next (6 % faster).
-                const __m512i step = _mm512_permutexvar_epi8(codes, constant(numberStep));
-                lanes.remaining = _mm512_mask_add_epi8(lanes.remaining, number, lanes.remaining, step);
-                const std::uint64_t events =
-                    _cvtmask64_u64(_mm512_mask_cmpgt_epu8_mask(zusatz, lanes.remaining, belowThreshold));
-                rows.eventLanes[t] = events;
-                rows.eventSteps[eventSteps] = static_cast<std::uint16_t>(t);
-                eventSteps += events != 0;
-                // The events' bytes of eventHits; bit 7: this value, the
-                // Zusatzzahl, is on the tip (remaining | ~step & flag).
-                _mm512_storeu_si512(
-                    rows.eventHits + rowEvents,
-                    _mm512_maskz_compress_epi8(_cvtu64_mask64(events),
-                                               _mm512_ternarylogic_epi64(lanes.remaining, step, flag, 0xF2)));
-                rowEvents += static_cast<std::uint32_t>(std::popcount(events));
-                lanes.remaining = _mm512_mask_mov_epi8(lanes.remaining, zusatz, six);
+                oneTip.step(rows, t, codes, number, zusatz, lanes.remaining);
             } else {
-                // The ripple add of each set's tip bits, for the lanes whose
-                // value is one of the draw's numbers. Every loop over the
-                // planes is unrolled, here and in listStep: as loops, GCC 12
-                // kept the planes in memory and read them in a loop of
-                // permutes each step (twelve tips 16 % slower, on an Ice Lake
-                // server core).
-                //
-                // A lane's counters start anew at its Superzahl, the step
-                // after the Zusatzzahl that listed them: the ripple add's
-                // operations clear them there, where `kept` is 0 and the
-                // value adds nothing, one operation a step for what took six
-                // after the listing (twelve tips 4 % faster). A repair that
-                // ends a draw leaves its lane with counters of 0 already.
-                const __m512i kept = _mm512_movm_epi8(_knot_mask64(superNow));
                 __m512i onTip[PlaneSets];
-                __m512i enough = _mm512_setzero_si512();
-#pragma GCC unroll 2
-                for (int s = 0; s < PlaneSets; ++s) {
-                    if (s > 0 && !secondSet) {
-                        onTip[s] = _mm512_setzero_si512();
-                        continue;
-                    }
-                    // The table as an operand, like the rows.
-                    const std::uint8_t* table = member[s];
-                    asm("" : "+r"(table));
-                    onTip[s] = _mm512_permutexvar_epi8(codes, constant(table));
-                    const __m512i add = _mm512_maskz_mov_epi8(number, onTip[s]);
-                    const __m512i carry = _mm512_and_si512(plane[s][0], add);
-                    const __m512i carryOn = _mm512_ternarylogic_epi64(plane[s][1], plane[s][0], add, 0x80); // a & b & c
-                    plane[s][2] = _mm512_ternarylogic_epi64(plane[s][2], kept, carryOn, 0xEA);              // a & b | c
-                    plane[s][1] = _mm512_ternarylogic_epi64(plane[s][1], kept, carry, 0x6A);                // a & b ^ c
-                    plane[s][0] = _mm512_ternarylogic_epi64(plane[s][0], kept, add, 0x6A);
-                    enough = _mm512_or_si512(enough, atLeast(plane[s], threshold));
-                }
-                listStep(rows, t, _cvtmask64_u64(_mm512_mask_test_epi8_mask(zusatz, enough, enough)), plane, onTip, k);
-                lanes.remaining = _mm512_mask_mov_epi8(lanes.remaining, zusatz, six);
+                const __m512i enough = countRight(plane, onTip, codes, number, superNow, member, secondSet, threshold);
+                listStep<Core>(rows, t, _cvtmask64_u64(_mm512_mask_test_epi8_mask(zusatz, enough, enough)), plane,
+                               onTip, k);
             }
+            lanes.remaining = _mm512_mask_mov_epi8(lanes.remaining, zusatz, bytes.six);
         }
-        // The Zusatzzahlen before the next group.
-        static_assert(GroupSteps == 16);
-        const int g = c / GroupSteps;
-        _mm512_storeu_si512(&rows.zusatzBefore[g + 1][0],
-                            _mm512_add_epi16(_mm512_loadu_si512(&rows.zusatzBefore[g][0]),
-                                             _mm512_cvtepu8_epi16(_mm512_castsi512_si256(groupCount))));
-        _mm512_storeu_si512(&rows.zusatzBefore[g + 1][32],
-                            _mm512_add_epi16(_mm512_loadu_si512(&rows.zusatzBefore[g][32]),
-                                             _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(groupCount, 1))));
+        countGroup(rows, c, groupCount);
         groupCount = _mm512_setzero_si512();
 
         // A lane stalls on a draw that needs more than Lookback values; it
-        // waits at most 16 steps here before its repair, the last at the
-        // block's end.
+        // waits at most GroupSteps steps here before its repair, the last at
+        // the block's end.
         const __mmask64 stalled = _kand_mask64(_mm512_cmpge_epu8_mask(lanes.offset, constant(k->stalled)),
                                                _mm512_cmpneq_epi8_mask(lanes.offset, superNext));
         if (stalled) {
             bool repaired;
+            const int now = c + GroupSteps;
             if (OneTip) {
-                repaired = repair(task, tipCodes, rows, h, c + 16, _cvtmask64_u64(stalled), lanes, oneTipHits);
+                repaired = repair(task, tipCodes, rows, h, now, _cvtmask64_u64(stalled), lanes, oneTipHits);
             } else {
                 __m512i hits[MaxTips];
                 planesToHits(plane, hits);
-                repaired = repair(task, tipCodes, rows, h, c + 16, _cvtmask64_u64(stalled), lanes, hits);
+                repaired = repair(task, tipCodes, rows, h, now, _cvtmask64_u64(stalled), lanes, hits);
                 hitsToPlanes(hits, plane);
             }
             if (!repaired)
                 return Status::Overflow;
         }
     }
-    rows.eventStepCount = eventSteps;
-    rows.rowEventCount = rowEvents;
+    rows.eventStepCount = oneTip.eventSteps;
+    rows.rowEventCount = oneTip.rowEvents;
     return Status::Done;
 }
 
+template <class Core>
 Status run(const Task& task, Rows& rows)
 {
     if (task.tipCount == 1)
-        return sweep<true, 0>(task, rows);
+        return sweep<Core, true, 0>(task, rows);
     switch (task.threshold) {
-    case 2: return sweep<false, 2>(task, rows);
-    case 3: return sweep<false, 3>(task, rows);
+    case 2: return sweep<Core, false, 2>(task, rows);
+    case 3: return sweep<Core, false, 3>(task, rows);
     }
-    return sweep<false, 0>(task, rows);
+    return sweep<Core, false, 0>(task, rows);
 }
 
 // A step's event lanes by one compress, and sixteen words at a time by one
@@ -559,8 +793,9 @@ Status run(const Task& task, Rows& rows)
 static_assert(ListedStepShift == 8 && ListedHitsShift == 24, "a listed word's bytes: lane, step, step, hits");
 LOTTO_AVX512 std::uint32_t list64(const Rows& rows, std::uint32_t* listed)
 {
-    const __m512i lanesInOrder = constant(constants.laneNumber);
-    const __m512i wordBytes = constant(constants.wordBytes);
+    const Constants& k = constants<IntelCore>; // its tables for the listing are every tuning's
+    const __m512i lanesInOrder = constant(k.laneNumber);
+    const __m512i wordBytes = constant(k.wordBytes);
     const __mmask64 laneAndHits = _cvtu64_mask64(0x9999999999999999u);
     const __m512i sixteen = _mm512_set1_epi8(16);
     std::uint32_t n = 0;
@@ -687,7 +922,12 @@ LOTTO_AVX512 std::uint32_t sieve8(const SieveTask& task, const std::uint32_t* li
 
 Kernel avx512Kernel()
 {
-    return &run;
+    return &run<IntelCore>;
+}
+
+Kernel avx512Zen5Kernel()
+{
+    return &run<Zen5Core>;
 }
 
 ListEvents avx512ListEvents()
@@ -706,6 +946,10 @@ Sieve avx512Sieve()
 
 namespace sweep {
 Kernel avx512Kernel()
+{
+    return nullptr;
+}
+Kernel avx512Zen5Kernel()
 {
     return nullptr;
 }

@@ -315,7 +315,7 @@ std::string simUsage()
                 "costs the stake for each of its fields; fees are not counted.\n"
                 "Ctrl-C ends a run early: the report of the draws so far, exit code 130.\n"
                 "The engine takes the fastest path the processor has; to force one, set\n"
-                "LOTTO_ENGINE=avx512|avx2|portable.\n"
+                "LOTTO_ENGINE=avx512-zen5|avx512|avx2|portable.\n"
                 "Bad arguments end the program with exit code 2.\n");
 }
 

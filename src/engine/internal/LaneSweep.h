@@ -215,6 +215,7 @@ struct Rows {
 using Kernel = Status (*)(const Task&, Rows&);
 Kernel avx512Kernel();
 constexpr int Avx512Lanes = 64; // a byte of a 512-bit register each
+Kernel avx512Zen5Kernel();      // the same sweep of as many lanes, tuned for AMD's Zen 5
 Kernel avx2Kernel();
 constexpr int Avx2Lanes = 32;   // a byte of a 256-bit register each
 Kernel scalarKernel(int lanes); // for the vector kernels' lane counts; nullptr for others
