@@ -180,7 +180,7 @@ void checkSameCounters()
 
 // Each path in the worker's calls and in long streams, the loop they replaced
 // and the step-by-step reference, on the same seed and tip; then the rates of
-// a slip against one tip's: one thread, the fastest path.
+// a slip against one tip's: one thread, the fastest path for this processor.
 void registerBenchmarks()
 {
     const auto each = [](const std::string& name, auto&& run) {
@@ -193,7 +193,7 @@ void registerBenchmarks()
     for (const EnginePath path : enginePaths())
         each(std::string("longStreams/") + enginePathName(path),
              [path](benchmark::State& s) { longStreams(s, path, Slip::OneTip); });
-    const EnginePath fastest = enginePaths().front();
+    const EnginePath fastest = bestEnginePath(); // the first row this processor takes
     const std::pair<const char*, Slip> slips[] = {
         {"twelve_tips", Slip::TwelveTips}, {"system_13", Slip::System13}, {"three_rule_sets", Slip::ThreeRuleSets}};
     for (const auto& named : slips) {

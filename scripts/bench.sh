@@ -70,7 +70,7 @@ goal_engine_paths() {
   local path calls stream
   need_engine_csv
   need_plain_figures
-  for path in avx512 avx2 portable; do
+  for path in avx512-zen5 avx512 avx2 portable; do
     path_rates "$path"
     if [[ -z $calls ]]; then
       info "engine: $path path" "skipped" "(this processor lacks it)"
@@ -95,7 +95,15 @@ ratio_goal() {
   report "$1" "$(ratio "$rate" "$(plain_best)")x" ">= $3x" "$(at_least "$(raw_ratio "$rate" "$(plain_best)")" "$3")" \
     "($(millions "$rate") vs $(millions "$(plain_best)") draws/s; g++ $(ratio "$rate" "$plain_gcc")x, clang++ $(ratio "$rate" "$plain_clang")x)"
 }
-goal_avx512_speed() { ratio_goal "engine: avx512 path vs plain loop" avx512 13; }
+# The AVX-512 path this processor takes: its tuning for Zen 5 there, with a
+# goal of its own, and the other elsewhere.
+goal_avx512_speed() {
+  if [[ $(build/src/lotto-sim --draws 1 --threads 1 --json | grep -o '"engine":"[^"]*"') == '"engine":"avx512-zen5"' ]]; then
+    ratio_goal "engine: avx512-zen5 path vs plain loop" avx512-zen5 18
+  else
+    ratio_goal "engine: avx512 path vs plain loop" avx512 13
+  fi
+}
 goal_avx2_speed() { ratio_goal "engine: avx2 path vs plain loop" avx2 5; }
 
 # The worker's calls of 20000 draws against the long streams, on each path:
@@ -103,7 +111,7 @@ goal_avx2_speed() { ratio_goal "engine: avx2 path vs plain loop" avx2 5; }
 goal_calls_vs_streams() {
   local path calls stream
   need_engine_csv
-  for path in avx512 avx2 portable; do
+  for path in avx512-zen5 avx512 avx2 portable; do
     path_rates "$path"
     if [[ -z $calls ]]; then
       info "engine: $path calls vs long streams" "skipped" "(this processor lacks the path)"
@@ -126,7 +134,7 @@ goal_portable_speed() {
 goal_engine_memory() {
   local per_draw worst=0 b
   need_engine_csv
-  for b in pathCalls/avx512 pathCalls/avx2 pathCalls/portable longStreams/avx512 longStreams/avx2 longStreams/portable; do
+  for b in {pathCalls,longStreams}/{avx512-zen5,avx512,avx2,portable}; do
     per_draw=$(engine_figure "$b" allocs/draw)
     [[ -n $per_draw ]] && worst=$(awk -v a="$worst" -v b="$per_draw" 'BEGIN { print (b > a) ? b : a }')
   done

@@ -133,8 +133,9 @@ struct alignas(64) Constants {
     // Multishift controls: byte 8l + q takes the code of qword l (and the
     // two bits above it) in register q's control, and a zero byte elsewhere.
     std::uint8_t place[8][64];
-    std::uint8_t codeBits[64]; // CodeBits, which clears the two bits above the code
-    std::uint8_t stalled[64];  // a draw this far in compares no more: it waits for its repair
+    std::uint8_t codeBits[64];  // CodeBits, which clears the two bits above the code
+    std::uint8_t stalled[64];   // a draw this far in compares no more: it waits for its repair
+    std::uint8_t unstalled[64]; // per offset, 0xFF below Lookback + 1
     // Byte constants for the kernel with many tips, whose counters take the
     // registers that the one tip's kernel keeps them in.
     std::uint8_t one[64], six[64], seven[64], tagStep[64];
@@ -151,6 +152,9 @@ struct alignas(64) Constants {
     // Listing one tip's events as words, sixteen to a register: byte q takes
     // event q / 4's lane or, + 64, its byte of eventHits (see list64).
     std::uint8_t wordBytes[64];
+    // Zen 5's join: byte 7 of qword i / 8 of the first register for even
+    // i, of the second for odd; 0xFF where i % 8 is 0, 1, 4 or 5, and below 4.
+    std::uint8_t topBytes[64], pairLanes[64], quartetLanes[64];
 };
 
 // Byte q of each event in a register of LaneEvents holds a field byte from..to - 1.
@@ -185,6 +189,10 @@ constexpr Constants makeConstants()
             c.place[q][i] = static_cast<std::uint8_t>(i % 8 == q ? Core::CodeAt : Core::ZeroByteAt);
     for (int i = 0; i < 64; ++i) {
         c.stalled[i] = Lookback + 1;
+        c.unstalled[i] = i <= Lookback ? 0xFF : 0;
+        c.topBytes[i] = static_cast<std::uint8_t>(i / 8 * 8 + 7 + (i % 2 ? 64 : 0));
+        c.pairLanes[i] = i % 4 < 2 ? 0xFF : 0;
+        c.quartetLanes[i] = i % 8 < 4 ? 0xFF : 0;
         c.codeBits[i] = CodeBits;
         c.one[i] = 1;
         c.six[i] = DrawNumbers;
@@ -233,6 +241,25 @@ struct IntelCore {
     {
         return _mm512_madd52hi_epu64(_mm512_setzero_si512(), value, reciprocal);
     }
+    // A multishift a register places each code, with two bits of the value
+    // / 49 above it, which tagged clears.
+    template <class Product>
+    LOTTO_AVX512_INLINE static __m512i join(const Product& product, __m512i h0, __m512i h1, __m512i h2, __m512i h3,
+                                            __m512i h4, __m512i h5, __m512i h6, __m512i h7, const Constants* k)
+    {
+        const auto code = [&](__m512i h, int q) LOTTO_AVX512_INLINE {
+            return _mm512_multishift_epi64_epi8(constant(k->place[q]), product(h));
+        };
+        __m512i c = _mm512_ternarylogic_epi64(code(h0, 0), code(h1, 1), code(h2, 2), 0xFE);
+        c = _mm512_ternarylogic_epi64(c, code(h3, 3), code(h4, 4), 0xFE);
+        c = _mm512_ternarylogic_epi64(c, code(h5, 5), code(h6, 6), 0xFE);
+        return _mm512_or_si512(c, code(h7, 7));
+    }
+    // The codes with their draws' tags.
+    LOTTO_AVX512_INLINE static __m512i tagged(__m512i codes, __m512i tag, const Constants* k)
+    {
+        return _mm512_ternarylogic_epi64(codes, tag, constant(k->codeBits), 0xEC); // a & c | b
+    }
     // Two chains of compares, for a shorter wait; the far one starts where
     // the draw has not stalled. Row u is the step's.
     LOTTO_AVX512_INLINE static __mmask64 fresh(__m512i codes, const Row* row, int u, __m512i offset, const Constants* k)
@@ -273,12 +300,39 @@ struct IntelCore {
     }
 };
 
+// The affine transform over GF(2) that shifts a byte right by 2: bit i of
+// the result is the parity of x and the matrix's byte 7 - i.
+constexpr std::uint64_t ShiftRight2 = 0x0408102040800000;
 struct Zen5Core {
     static constexpr int CodeAt = 58, ZeroByteAt = 0;
     static constexpr std::uint64_t Reciprocal = Reciprocal49Low;
     LOTTO_AVX512_INLINE static __m512i product(__m512i value, __m512i reciprocal)
     {
         return _mm512_mullo_epi64(value, reciprocal);
+    }
+    // Byte 7 of each product's qword holds its code times 4: four two-table
+    // permutes gather them, each a pair of registers' (one index serves
+    // all), three selects join the pairs, and an affine transform over GF(2)
+    // shifts each byte right by 2, which clears the two bits above the code.
+    template <class Product>
+    LOTTO_AVX512_INLINE static __m512i join(const Product& product, __m512i h0, __m512i h1, __m512i h2, __m512i h3,
+                                            __m512i h4, __m512i h5, __m512i h6, __m512i h7, const Constants* k)
+    {
+        const __m512i p0 = product(h0), p1 = product(h1), p2 = product(h2), p3 = product(h3);
+        const __m512i p4 = product(h4), p5 = product(h5), p6 = product(h6), p7 = product(h7);
+        const __m512i top = constant(k->topBytes);
+        const __m512i pairs = constant(k->pairLanes);
+        const __m512i c01 = _mm512_permutex2var_epi8(p0, top, p1), c23 = _mm512_permutex2var_epi8(p2, top, p3);
+        const __m512i c45 = _mm512_permutex2var_epi8(p4, top, p5), c67 = _mm512_permutex2var_epi8(p6, top, p7);
+        const __m512i c = _mm512_ternarylogic_epi64(_mm512_ternarylogic_epi64(c01, c23, pairs, 0xE4),
+                                                    _mm512_ternarylogic_epi64(c45, c67, pairs, 0xE4),
+                                                    constant(k->quartetLanes), 0xE4); // c ? a : b
+        return _mm512_gf2p8affine_epi64_epi8(c, _mm512_set1_epi64(static_cast<long long>(ShiftRight2)), 0);
+    }
+    // The codes' bits 6 and 7 are clear.
+    LOTTO_AVX512_INLINE static __m512i tagged(__m512i codes, __m512i tag, const Constants*)
+    {
+        return _mm512_or_si512(codes, tag);
     }
     // A byte of codes ^ row is zero where the row holds the value, and of
     // the stalled constant less the offset (saturating) where the draw has
@@ -291,9 +345,8 @@ struct Zen5Core {
 #pragma GCC unroll 11
         for (int d = 1; d <= Lookback; ++d)
             differs[d - 1] = _mm512_xor_si512(codes, _mm512_load_si512(row[u - d]));
-        const __m512i unstalled = _mm512_subs_epu8(constant(k->stalled), offset);
-        const __m512i m = _mm512_min_epu8(minimum<0, Lookback>(differs), unstalled);
-        return _mm512_test_epi8_mask(m, m);
+        const __m512i unstalled = _mm512_permutex2var_epi8(constant(k->unstalled), offset, _mm512_setzero_si512());
+        return _mm512_test_epi8_mask(minimum<0, Lookback>(differs), unstalled);
     }
     // Tested apart and and-ed in, so that the test waits for no mask.
     LOTTO_AVX512_INLINE static __mmask64 zusatz(__mmask64 fresh, __m512i remaining, __m512i seven)
@@ -365,11 +418,10 @@ struct Generator {
         }
     }
 
-    // The codes of step t, without their tags, and the registers stepped
-    // on. A code is placed at its lane's byte, with two bits of the value /
-    // 49 above it, which tagged clears. The registers step on only after
-    // every code is made: stepped beside each code, GCC placed the last code
-    // later.
+    // The codes of step t, without their tags (Core::join places them at
+    // their lanes' bytes), and the registers stepped on. The registers step
+    // on only after every code is made: stepped beside each code, GCC placed
+    // the last code later.
     template <class Core>
     LOTTO_AVX512_INLINE inline __m512i codes(const Carries& carries, int t, const Constants* k)
     {
@@ -377,15 +429,10 @@ struct Generator {
         const __m512i valueBits = _mm512_set1_epi64(static_cast<long long>(ValueBits));
         const __m512i reciprocal = _mm512_set1_epi64(static_cast<long long>(Core::Reciprocal));
         const __m512i carry = _mm512_set1_epi64(static_cast<long long>(carries[t % CarryPeriod]));
-        const auto code = [&](const __m512i& high, const std::uint8_t* place) LOTTO_AVX512_INLINE {
-            return _mm512_multishift_epi64_epi8(constant(place),
-                                                Core::product(_mm512_and_si512(high, valueBits), reciprocal));
+        const auto product = [&](const __m512i& high) LOTTO_AVX512_INLINE {
+            return Core::product(_mm512_and_si512(high, valueBits), reciprocal);
         };
-        __m512i c =
-            _mm512_ternarylogic_epi64(code(h0, k->place[0]), code(h1, k->place[1]), code(h2, k->place[2]), 0xFE);
-        c = _mm512_ternarylogic_epi64(c, code(h3, k->place[3]), code(h4, k->place[4]), 0xFE);
-        c = _mm512_ternarylogic_epi64(c, code(h5, k->place[5]), code(h6, k->place[6]), 0xFE);
-        c = _mm512_or_si512(c, code(h7, k->place[7]));
+        const __m512i c = Core::join(product, h0, h1, h2, h3, h4, h5, h6, h7, k);
         h0 = _mm512_madd52lo_epu64(carry, h0, multiplier);
         h1 = _mm512_madd52lo_epu64(carry, h1, multiplier);
         h2 = _mm512_madd52lo_epu64(carry, h2, multiplier);
@@ -397,12 +444,6 @@ struct Generator {
         return c;
     }
 };
-
-// The codes with their draws' tags.
-LOTTO_AVX512_INLINE inline __m512i tagged(__m512i codes, __m512i tag, const Constants* k)
-{
-    return _mm512_ternarylogic_epi64(codes, tag, constant(k->codeBits), 0xEC); // a & c | b
-}
 
 // The lanes' state between steps, one byte per lane.
 struct Lanes512 {
@@ -715,7 +756,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             const StepBytes bytes =
                 OneTip ? oneTipBytes
                        : StepBytes{constant(k->one), constant(k->six), constant(k->seven), constant(k->tagStep)};
-            const __m512i codes = tagged(pending, lanes.tag, k);
+            const __m512i codes = Core::tagged(pending, lanes.tag, k);
             const __mmask64 superNow = lanes.zusatzBefore; // the lanes whose value is a Superzahl
             // After the Superzahl the next draw takes the next tag. Stepped
             // here, before this step's Zusatzzahlen are found, the last
