@@ -61,8 +61,17 @@ QByteArray differences(const Sweep& a, const Sweep& b, int lanes, int tips)
                 return "Zusatzzahlen before group " + QByteArray::number(g) + " in lane " + QByteArray::number(j);
     if (x.eventCount != y.eventCount)
         return "listed events " + QByteArray::number(x.eventCount) + " instead of " + QByteArray::number(y.eventCount);
+    // Each lane's events in the order of their steps; the lanes' events may
+    // interleave otherwise.
+    const auto byLane = [](const sweep::Rows& r) {
+        std::vector<sweep::LaneEvent> events(r.events, r.events + r.eventCount);
+        std::stable_sort(events.begin(), events.end(),
+                         [](const sweep::LaneEvent& a, const sweep::LaneEvent& b) { return a.lane < b.lane; });
+        return events;
+    };
+    const std::vector<sweep::LaneEvent> xe = byLane(x), ye = byLane(y);
     for (std::uint32_t e = 0; e < x.eventCount; ++e) {
-        const sweep::LaneEvent &p = x.events[e], &q = y.events[e];
+        const sweep::LaneEvent &p = xe[e], &q = ye[e];
         bool same = p.step == q.step && p.lane == q.lane;
         for (int i = 0; i < tips; ++i)
             same = same && sweep::hitsOf(p, i) == sweep::hitsOf(q, i);

@@ -155,6 +155,7 @@ struct alignas(64) Constants {
     // Zen 5's join: byte 7 of qword i / 8 of the first register for even
     // i, of the second for odd; 0xFF where i % 8 is 0, 1, 4 or 5, and below 4.
     std::uint8_t topBytes[64], pairLanes[64], quartetLanes[64];
+    std::uint64_t words[8]; // the multiplier, ValueBits and the tuning's reciprocal
 };
 
 // Byte q of each event in a register of LaneEvents holds a field byte from..to - 1.
@@ -184,6 +185,9 @@ template <class Core>
 constexpr Constants makeConstants()
 {
     Constants c{};
+    c.words[0] = LottoRandom::Multiplier;
+    c.words[1] = ValueBits;
+    c.words[2] = Core::Reciprocal;
     for (int q = 0; q < 8; ++q)
         for (int i = 0; i < 64; ++i)
             c.place[q][i] = static_cast<std::uint8_t>(i % 8 == q ? Core::CodeAt : Core::ZeroByteAt);
@@ -293,6 +297,7 @@ struct IntelCore {
             x = _mm512_mask2_permutex2var_epi8(plane[0][b], x, _cvtu64_mask64(pairBytes[b]), plane[1][b]);
         return _mm512_mask2_permutex2var_epi8(onTip[0], x, _cvtu64_mask64(pairBytes[3]), onTip[1]);
     }
+    static constexpr bool ListLate = false;
     LOTTO_AVX512_INLINE static __m512i laneAndPlaneIndex(__m512i event, __m512i lanes, const Constants*)
     {
         constexpr std::uint64_t laneAndPlanes = eventBytes(LaneAt, LaneAt + 1) | eventBytes(EventRightAt, EventBytes);
@@ -369,6 +374,10 @@ struct Zen5Core {
             x = _mm512_ternarylogic_epi64(pair[b], x, constant(k->planeBytes[b]), 0xE4); // c ? a : b
         return x;
     }
+    // Many tips' events are listed a step late, when their counters and the
+    // tip bits of their Zusatzzahl (from the history) have long been made,
+    // and not at the end of the step's longest chain.
+    static constexpr bool ListLate = true;
     LOTTO_AVX512_INLINE static __m512i laneAndPlaneIndex(__m512i event, __m512i lanes, const Constants* k)
     {
         return _mm512_and_si512(_mm512_permutexvar_epi8(event, lanes), constant(k->laneAndPlaneBytes));
@@ -422,12 +431,19 @@ struct Generator {
     // their lanes' bytes), and the registers stepped on. The registers step
     // on only after every code is made: stepped beside each code, GCC placed
     // the last code later.
-    template <class Core>
+    template <class Core, bool WordsFromMemory = false>
     LOTTO_AVX512_INLINE inline __m512i codes(const Carries& carries, int t, const Constants* k)
     {
-        const __m512i multiplier = _mm512_set1_epi64(static_cast<long long>(LottoRandom::Multiplier));
-        const __m512i valueBits = _mm512_set1_epi64(static_cast<long long>(ValueBits));
-        const __m512i reciprocal = _mm512_set1_epi64(static_cast<long long>(Core::Reciprocal));
+        // Words from memory each step keep registers free for the counters.
+        const std::uint64_t* word = k->words;
+        if (WordsFromMemory)
+            asm("" : "+r"(word));
+        const auto wordOf = [&](int i, std::uint64_t value) LOTTO_AVX512_INLINE {
+            return _mm512_set1_epi64(static_cast<long long>(WordsFromMemory ? word[i] : value));
+        };
+        const __m512i multiplier = wordOf(0, LottoRandom::Multiplier);
+        const __m512i valueBits = wordOf(1, ValueBits);
+        const __m512i reciprocal = wordOf(2, Core::Reciprocal);
         const __m512i carry = _mm512_set1_epi64(static_cast<long long>(carries[t % CarryPeriod]));
         const auto product = [&](const __m512i& high) LOTTO_AVX512_INLINE {
             return Core::product(_mm512_and_si512(high, valueBits), reciprocal);
@@ -631,7 +647,9 @@ struct OneTipEvents {
 
 // Many tips' step of the counters: the ripple add of each set's tip bits,
 // for the lanes whose value is one of the draw's numbers; returns the lanes
-// with `threshold` right numbers or more for some tip, as bytes. Every loop
+// with `threshold` right numbers or more for some tip, as bytes: after the
+// step's value, or (TestBefore) before it, which is the same for the lanes
+// at their Zusatzzahl, as it adds nothing, and waits for no add. Every loop
 // over the planes is unrolled, here and in listStep: as loops, GCC 12 kept
 // the planes in memory and read them in a loop of permutes each step.
 //
@@ -640,10 +658,10 @@ struct OneTipEvents {
 // there, where `kept` is 0 and the value adds nothing, one operation a step
 // for what took six after the listing. A repair that ends a draw leaves its
 // lane with counters of 0 already.
-LOTTO_AVX512_INLINE inline __m512i countRight(Planes& plane, __m512i (&onTip)[PlaneSets], __m512i codes,
-                                              __mmask64 number, __mmask64 superNow,
-                                              const std::uint8_t (&member)[PlaneSets][64], bool secondSet,
-                                              int threshold)
+template <bool TestBefore>
+LOTTO_AVX512_INLINE inline __m512i
+countRight(Planes& plane, __m512i (&onTip)[PlaneSets], __m512i codes, __mmask64 number, __mmask64 superNow,
+           const std::uint8_t (&member)[PlaneSets][64], bool secondSet, int threshold)
 {
     const __m512i kept = _mm512_movm_epi8(_knot_mask64(superNow));
     __m512i enough = _mm512_setzero_si512();
@@ -657,15 +675,30 @@ LOTTO_AVX512_INLINE inline __m512i countRight(Planes& plane, __m512i (&onTip)[Pl
         const std::uint8_t* table = member[s];
         asm("" : "+r"(table));
         onTip[s] = _mm512_permutexvar_epi8(codes, constant(table));
+        if (TestBefore)
+            enough = _mm512_or_si512(enough, atLeast(plane[s], threshold));
         const __m512i add = _mm512_maskz_mov_epi8(number, onTip[s]);
         const __m512i carry = _mm512_and_si512(plane[s][0], add);
         const __m512i carryOn = _mm512_ternarylogic_epi64(plane[s][1], plane[s][0], add, 0x80); // a & b & c
         plane[s][2] = _mm512_ternarylogic_epi64(plane[s][2], kept, carryOn, 0xEA);              // a & b | c
         plane[s][1] = _mm512_ternarylogic_epi64(plane[s][1], kept, carry, 0x6A);                // a & b ^ c
         plane[s][0] = _mm512_ternarylogic_epi64(plane[s][0], kept, add, 0x6A);
-        enough = _mm512_or_si512(enough, atLeast(plane[s], threshold));
+        if (!TestBefore)
+            enough = _mm512_or_si512(enough, atLeast(plane[s], threshold));
     }
     return enough;
+}
+
+// Each set's tip bits of the codes.
+LOTTO_AVX512_INLINE inline void tipBitsOf(__m512i (&onTip)[PlaneSets], __m512i codes,
+                                          const std::uint8_t (&member)[PlaneSets][64], bool secondSet)
+{
+#pragma GCC unroll 2
+    for (int s = 0; s < PlaneSets; ++s) {
+        const std::uint8_t* table = member[s];
+        asm("" : "+r"(table));
+        onTip[s] = s > 0 && !secondSet ? _mm512_setzero_si512() : _mm512_permutexvar_epi8(codes, constant(table));
+    }
 }
 
 // The Zusatzzahlen before the next group, from those before group c /
@@ -724,6 +757,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
     const int threshold = Least != 0 ? Least : task.threshold;
     Lanes512 lanes{_mm512_setzero_si512(), oneTipBytes.six, _mm512_setzero_si512()};
     __m512i groupCount = _mm512_setzero_si512();
+    std::uint64_t eventsBefore = 0; // the last step's events, when they are listed a step late
 
     std::memset(rows.zusatzBefore[0], 0, sizeof rows.zusatzBefore[0]);
     Histories h;
@@ -731,11 +765,12 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
 
     // Each step makes the next one's codes, so that its compares need not
     // wait for its own.
-    __m512i pending = generator.codes<Core>(carries, 0, k);
+    __m512i pending = generator.codes < Core, Core::ListLate && !OneTip > (carries, 0, k);
     for (int c = 0; c < Steps; c += GroupSteps) {
         if (c % HaltSteps == 0 && task.halt && task.halt->load(std::memory_order_relaxed))
             return Status::Halted;
-        if (!OneTip && rows.eventCapacity - rows.eventCount < GroupSteps * Lanes + EventsPerRegister + 1) {
+        if (!OneTip
+            && rows.eventCapacity - rows.eventCount < (GroupSteps + Core::ListLate) * Lanes + EventsPerRegister + 1) {
             // Maybe too little room for the group's events: full, so that the
             // block is swept again with more room. With some room left it
             // would count as failed, and every block drawn one value at a
@@ -763,7 +798,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             // step's mask is free for them (later, GCC copied it through a
             // general register: two operations a step).
             lanes.tag = _mm512_mask_add_epi8(lanes.tag, superNow, lanes.tag, bytes.tagStep);
-            pending = generator.codes<Core>(carries, t + 1, k);
+            pending = generator.codes < Core, Core::ListLate && !OneTip > (carries, t + 1, k);
 
             const __mmask64 fresh = Core::fresh(codes, row, u, lanes.offset, k);
             _mm512_store_si512(row[u], codes);
@@ -782,10 +817,22 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             if (OneTip) {
                 oneTip.step(rows, t, codes, number, zusatz, lanes.remaining);
             } else {
+                if constexpr (Core::ListLate) {
+                    // The last step's events, from the counters as they stand
+                    // before this step's value, and the tip bits of the last
+                    // step's codes.
+                    __m512i onTipBefore[PlaneSets];
+                    tipBitsOf(onTipBefore, _mm512_load_si512(row[u - 1]), member, secondSet);
+                    listStep<Core>(rows, t - 1, eventsBefore, plane, onTipBefore, k);
+                }
                 __m512i onTip[PlaneSets];
-                const __m512i enough = countRight(plane, onTip, codes, number, superNow, member, secondSet, threshold);
-                listStep<Core>(rows, t, _cvtmask64_u64(_mm512_mask_test_epi8_mask(zusatz, enough, enough)), plane,
-                               onTip, k);
+                const __m512i enough =
+                    countRight<Core::ListLate>(plane, onTip, codes, number, superNow, member, secondSet, threshold);
+                const std::uint64_t events = _cvtmask64_u64(_mm512_mask_test_epi8_mask(zusatz, enough, enough));
+                if constexpr (Core::ListLate)
+                    eventsBefore = events;
+                else
+                    listStep<Core>(rows, t, events, plane, onTip, k);
             }
             lanes.remaining = _mm512_mask_mov_epi8(lanes.remaining, zusatz, bytes.six);
         }
@@ -811,6 +858,11 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             if (!repaired)
                 return Status::Overflow;
         }
+    }
+    if (Core::ListLate && !OneTip) {
+        __m512i onTipBefore[PlaneSets];
+        tipBitsOf(onTipBefore, _mm512_load_si512(h.row[History + (Steps - 1) % History]), member, secondSet);
+        listStep<Core>(rows, Steps - 1, eventsBefore, plane, onTipBefore, k);
     }
     rows.eventStepCount = oneTip.eventSteps;
     rows.rowEventCount = oneTip.rowEvents;

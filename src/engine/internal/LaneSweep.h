@@ -189,7 +189,7 @@ enum class Status : unsigned char {
 struct Rows {
     std::uint64_t zusatz[Steps];                      // bit j: lane j's Zusatzzahl came at this step
     std::uint16_t zusatzBefore[Groups + 1][MaxLanes]; // per group of steps and lane, the Zusatzzahlen before it
-    LaneEvent* events = nullptr;                      // in the order they were found
+    LaneEvent* events = nullptr;                      // each lane's in the order of their steps
     std::uint32_t eventCount = 0;
     std::uint32_t eventCapacity = 0;
 
