@@ -298,6 +298,10 @@ struct IntelCore {
         return _mm512_mask2_permutex2var_epi8(onTip[0], x, _cvtu64_mask64(pairBytes[3]), onTip[1]);
     }
     static constexpr bool ListLate = false;
+    LOTTO_AVX512_INLINE static __m512i compress(__mmask64 bytes, __m512i from)
+    {
+        return _mm512_maskz_compress_epi8(bytes, from);
+    }
     LOTTO_AVX512_INLINE static __m512i laneAndPlaneIndex(__m512i event, __m512i lanes, const Constants*)
     {
         constexpr std::uint64_t laneAndPlanes = eventBytes(LaneAt, LaneAt + 1) | eventBytes(EventRightAt, EventBytes);
@@ -378,6 +382,14 @@ struct Zen5Core {
     // tip bits of their Zusatzzahl (from the history) have long been made,
     // and not at the end of the step's longest chain.
     static constexpr bool ListLate = true;
+    // A compress waits for the register it writes, zeroed or not: it gets
+    // one that a zeroing idiom has just freed from any wait.
+    LOTTO_AVX512_INLINE static __m512i compress(__mmask64 bytes, __m512i from)
+    {
+        __m512i to;
+        asm("vpxord %0, %0, %0" : "=v"(to));
+        return _mm512_mask_compress_epi8(to, bytes, from);
+    }
     LOTTO_AVX512_INLINE static __m512i laneAndPlaneIndex(__m512i event, __m512i lanes, const Constants* k)
     {
         return _mm512_and_si512(_mm512_permutexvar_epi8(event, lanes), constant(k->laneAndPlaneBytes));
@@ -884,6 +896,7 @@ Status run(const Task& task, Rows& rows)
 // A step's event lanes by one compress, and sixteen words at a time by one
 // byte permute from them and the step's bytes of eventHits.
 static_assert(ListedStepShift == 8 && ListedHitsShift == 24, "a listed word's bytes: lane, step, step, hits");
+template <class Core>
 LOTTO_AVX512 std::uint32_t list64(const Rows& rows, std::uint32_t* listed)
 {
     const Constants& k = constants<IntelCore>; // its tables for the listing are every tuning's
@@ -896,7 +909,7 @@ LOTTO_AVX512 std::uint32_t list64(const Rows& rows, std::uint32_t* listed)
         const std::uint32_t t = rows.eventSteps[s];
         const __mmask64 lanes = _cvtu64_mask64(rows.eventLanes[t]);
         const __m512i step = _mm512_set1_epi32(static_cast<int>(t << ListedStepShift));
-        const __m512i laneBytes = _mm512_maskz_compress_epi8(lanes, lanesInOrder);
+        const __m512i laneBytes = Core::compress(lanes, lanesInOrder);
         const __m512i hitBytes = _mm512_loadu_si512(rows.eventHits + n);
         const int count = std::popcount(_cvtmask64_u64(lanes));
         __m512i pickNext = wordBytes;
@@ -1025,7 +1038,12 @@ Kernel avx512Zen5Kernel()
 
 ListEvents avx512ListEvents()
 {
-    return &list64;
+    return &list64<IntelCore>;
+}
+
+ListEvents avx512Zen5ListEvents()
+{
+    return &list64<Zen5Core>;
 }
 
 Sieve avx512Sieve()
@@ -1047,6 +1065,10 @@ Kernel avx512Zen5Kernel()
     return nullptr;
 }
 ListEvents avx512ListEvents()
+{
+    return nullptr;
+}
+ListEvents avx512Zen5ListEvents()
 {
     return nullptr;
 }

@@ -31,7 +31,7 @@ bool processorIsZen5(); // AMD's, family 26 or later
 
 inline constexpr EnginePathRow enginePathRows[] = {
     {EnginePath::Avx512Zen5, "avx512-zen5", LOTTO_FEATURE_NAMES(LOTTO_AVX512_FEATURES), &processorHasAvx512,
-     &sweep::avx512Zen5Kernel, sweep::Avx512Lanes, &sweep::avx512ListEvents, &sweep::avx512Sieve,
+     &sweep::avx512Zen5Kernel, sweep::Avx512Lanes, &sweep::avx512Zen5ListEvents, &sweep::avx512Sieve,
      &sweep::avx512CountEvents, &processorIsZen5},
     {EnginePath::Avx512, "avx512", LOTTO_FEATURE_NAMES(LOTTO_AVX512_FEATURES), &processorHasAvx512,
      &sweep::avx512Kernel, sweep::Avx512Lanes, &sweep::avx512ListEvents, &sweep::avx512Sieve,

@@ -291,6 +291,7 @@ constexpr std::uint32_t ListSlack = 16;
 using ListEvents = std::uint32_t (*)(const Rows&, std::uint32_t* listed);
 std::uint32_t listEvents(const Rows& rows, std::uint32_t* listed);
 ListEvents avx512ListEvents();
+ListEvents avx512Zen5ListEvents();
 
 // Under rules that pay two right numbers only with the Superzahl, most
 // events (those with two right) count only when it is right, about one in
