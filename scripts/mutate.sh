@@ -43,17 +43,46 @@ fault portable-second-repeat-missed src/engine/DrawStreamPortable.cpp \
 fault avx512-looks-back-ten src/engine/LaneSweepAvx512.cpp \
   'for (int d = Lookback / 2 + 2; d <= Lookback; ++d)' 'for (int d = Lookback / 2 + 2; d < Lookback; ++d)'
 fault avx512-tags-never-step src/engine/LaneSweepAvx512.cpp \
-  'lanes.tag = _mm512_mask_add_epi8(lanes.tag, superNow, lanes.tag, tagStep);' 'lanes.tag = lanes.tag;'
+  'lanes.tag = _mm512_mask_add_epi8(lanes.tag, superNow, lanes.tag, bytes.tagStep);' 'lanes.tag = lanes.tag;'
 fault avx512-next-codes-with-this-steps-carry src/engine/LaneSweepAvx512.cpp \
-  'pending = nextCodes(t + 1);' 'pending = nextCodes(t);'
+  'pending = generator.codes<Core, WordsFromMemory>(carries, t + 1, k);' \
+  'pending = generator.codes<Core, WordsFromMemory>(carries, t, k);'
 fault avx512-code-with-the-bits-below-the-value src/engine/LaneSweepAvx512.cpp \
   '_mm512_and_si512(high, valueBits)' 'high'
 fault avx512-code-with-the-bits-above-it src/engine/LaneSweepAvx512.cpp \
   'constant(k->codeBits), 0xEC)' 'constant(k->codeBits), 0xFC)'
 fault avx512-code-one-bit-low src/engine/LaneSweepAvx512.cpp \
-  'constexpr int CodeAt = 20;' 'constexpr int CodeAt = 19;'
+  'static constexpr int CodeAt = 20, ZeroByteAt = 56;' 'static constexpr int CodeAt = 19, ZeroByteAt = 56;'
 fault avx512-many-tips-counters-carried-into-the-next-draw src/engine/LaneSweepAvx512.cpp \
   'const __m512i kept = _mm512_movm_epi8(_knot_mask64(superNow));' 'const __m512i kept = _mm512_set1_epi8(-1);'
+# The AVX-512 kernel's Zen 5 tuning: its history test, the Zusatzzahl's
+# test, the codes gathered from the products, the events listed a step late,
+# and the processor it is taken on.
+fault zen5-looks-back-ten src/engine/LaneSweepAvx512.cpp \
+  'for (int d = 1; d <= Lookback; ++d)' 'for (int d = 1; d < Lookback; ++d)'
+fault zen5-stalls-a-value-late src/engine/LaneSweepAvx512.cpp \
+  'c.unstalled[i] = i <= Lookback ? 0xFF : 0;' 'c.unstalled[i] = i <= Lookback + 1 ? 0xFF : 0;'
+fault zen5-zusatz-of-a-repeated-value src/engine/LaneSweepAvx512.cpp \
+  'return _kand_mask64(fresh, _mm512_testn_epi8_mask(remaining, seven));' 'return _mm512_testn_epi8_mask(remaining, seven);'
+fault zen5-codes-of-swapped-registers src/engine/LaneSweepAvx512.cpp \
+  '(i % 2 ? 64 : 0)' '(i % 2 ? 0 : 64)'
+fault zen5-code-pairs-joined-wrong src/engine/LaneSweepAvx512.cpp \
+  'c.pairLanes[i] = i % 4 < 2 ? 0xFF : 0;' 'c.pairLanes[i] = i % 4 < 1 ? 0xFF : 0;'
+fault zen5-codes-shifted-one-bit src/engine/LaneSweepAvx512.cpp \
+  'constexpr std::uint64_t ShiftRight2 = 0x0408102040800000;' 'constexpr std::uint64_t ShiftRight2 = 0x0204081020408000;'
+fault zen5-reciprocal-rounded-down src/engine/LaneSweepAvx512.cpp \
+  'Reciprocal49Low = (std::uint64_t(1) << 43) / 49 + 1;' 'Reciprocal49Low = (std::uint64_t(1) << 43) / 49;'
+fault zen5-late-events-at-the-next-step src/engine/LaneSweepAvx512.cpp \
+  'listStep<Core>(rows, t - 1, eventsBefore, plane, onTipBefore, k);' 'listStep<Core>(rows, t, eventsBefore, plane, onTipBefore, k);'
+fault zen5-late-events-with-this-steps-tip-bits src/engine/LaneSweepAvx512.cpp \
+  'tipBitsOf(onTipBefore, _mm512_load_si512(row[u - 1]), member, secondSet);' \
+  'tipBitsOf(onTipBefore, _mm512_load_si512(row[u]), member, secondSet);'
+fault zen5-last-steps-events-lost src/engine/LaneSweepAvx512.cpp \
+  'listStep<Core>(rows, Steps - 1, eventsBefore, plane, onTipBefore, k);' ';'
+fault zen5-taken-from-family-27 src/engine/EnginePath.cpp \
+  'return family >= 0x1Au;' 'return family > 0x1Au;'
+fault zen5-tuned-row-taken-elsewhere src/engine/EnginePath.cpp \
+  '(row.tunedFor == nullptr || row.tunedFor())' '(row.tunedFor == nullptr || !row.tunedFor())'
 fault repair-carries-counters-past-its-last-zusatzzahl src/engine/LaneSweep.cpp \
   'state.remaining = DrawNumbers;' 'state.remaining = DrawNumbers; for (int i = 0; i < MaxTips; ++i) state.hits[i] = hits[i]; if (false)'
 fault avx2-looks-back-ten src/engine/LaneSweepAvx2.cpp \
@@ -99,7 +128,7 @@ fault avx512-event-hits-shifted src/engine/LaneSweepAvx512.cpp \
 fault avx512-number-on-tip-needs-none-less src/engine/LaneSweepAvx512.cpp \
   'tipCodes[0] >> code & 1u ? 8 - 1 : -1' 'tipCodes[0] >> code & 1u ? 8 : -1'
 fault avx512-zusatz-on-tip-lost src/engine/LaneSweepAvx512.cpp \
-  '_mm512_ternarylogic_epi64(lanes.remaining, step, flag, 0xF2)' '_mm512_ternarylogic_epi64(lanes.remaining, step, flag, 0xF0)'
+  '_mm512_ternarylogic_epi64(remaining, step, flag, 0xF2)' '_mm512_ternarylogic_epi64(remaining, step, flag, 0xF0)'
 fault avx2-event-hits-of-another-step src/engine/LaneSweepAvx2.cpp \
   'const int u = rows.eventSteps[groupEventSteps] - c;' 'const int u = (rows.eventSteps[groupEventSteps] - c + 1) % GroupSteps;'
 fault avx2-zusatz-on-tip-lost src/engine/LaneSweepAvx2.cpp \

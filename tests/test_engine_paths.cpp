@@ -7,6 +7,8 @@
 #include "LaneSweep.h"
 #include "LottoEngine.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -622,8 +624,16 @@ private slots:
         QVERIFY(enginePathAvailable(EnginePath::Portable));
         QVERIFY(enginePathAvailable(bestEnginePath()));
         // The Zen 5 tuning runs on any processor with AVX-512, and is the
-        // best on Zen 5 alone; there the Intel one is still there to force.
+        // best on Zen 5 alone, as the kernel's own account of the processor
+        // tells where there is one; there the Intel one is still there to
+        // force.
         QCOMPARE(enginePathAvailable(EnginePath::Avx512Zen5), enginePathAvailable(EnginePath::Avx512));
+        if (QFile cpuinfo("/proc/cpuinfo"); cpuinfo.open(QIODevice::ReadOnly)) {
+            const QByteArray text = cpuinfo.readAll();
+            const QByteArray family =
+                QRegularExpression("cpu family\\s*:\\s*(\\d+)").match(text).captured(1).toLatin1();
+            QCOMPARE(processorIsZen5(), text.contains("AuthenticAMD") && family.toInt() >= 26);
+        }
         QCOMPARE(bestEnginePath() == EnginePath::Avx512Zen5,
                  enginePathAvailable(EnginePath::Avx512) && processorIsZen5());
         QCOMPARE(bestEnginePath() == EnginePath::Avx512, enginePathAvailable(EnginePath::Avx512) && !processorIsZen5());

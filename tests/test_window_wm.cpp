@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(program.readAllStandardError(),
-                 QByteArray("lotto: LOTTO_ENGINE=sse1 names no engine; use avx512, avx2 or portable\n"));
+                 QByteArray("lotto: LOTTO_ENGINE=sse1 names no engine; use avx512-zen5, avx512, avx2 or portable\n"));
     }
 
     void firstTipFieldHasTheFocus()

@@ -139,6 +139,7 @@ struct alignas(64) Constants {
     // Byte constants for the kernel with many tips, whose counters take the
     // registers that the one tip's kernel keeps them in.
     std::uint8_t one[64], six[64], seven[64], tagStep[64];
+    std::uint8_t neededAndZusatz[64], lowFive[64]; // 8 + 6, and 0x1F
     // Listing a step's events as LaneEvents, five to a register: byte q of
     // the register is byte q % 12 of event q / 12 (see listStep).
     std::uint8_t laneNumber[64];  // j at byte j
@@ -202,6 +203,8 @@ constexpr Constants makeConstants()
         c.six[i] = DrawNumbers;
         c.seven[i] = 7;
         c.tagStep[i] = TagStep;
+        c.neededAndZusatz[i] = 8 + DrawNumbers;
+        c.lowFive[i] = 0x1F;
         c.laneNumber[i] = static_cast<std::uint8_t>(i);
         c.eventOfByte[i] = static_cast<std::uint8_t>(i / EventBytes);
         c.setOfByte[i] = i % EventBytes >= EventRightAt && i % 2 == 1 ? 64 : 0;
@@ -298,6 +301,7 @@ struct IntelCore {
         return _mm512_mask2_permutex2var_epi8(onTip[0], x, _cvtu64_mask64(pairBytes[3]), onTip[1]);
     }
     static constexpr bool ListLate = false;
+    static constexpr bool SparesRegisters = false;
     LOTTO_AVX512_INLINE static __m512i compress(__mmask64 bytes, __m512i from)
     {
         return _mm512_maskz_compress_epi8(bytes, from);
@@ -382,6 +386,9 @@ struct Zen5Core {
     // tip bits of their Zusatzzahl (from the history) have long been made,
     // and not at the end of the step's longest chain.
     static constexpr bool ListLate = true;
+    // Many tips' counters take six registers: registers are spared for
+    // them where an operation or two a group can spare one (see sweep).
+    static constexpr bool SparesRegisters = true;
     // A compress waits for the register it writes, zeroed or not: it gets
     // one that a zeroing idiom has just freed from any wait.
     LOTTO_AVX512_INLINE static __m512i compress(__mmask64 bytes, __m512i from)
@@ -446,7 +453,7 @@ struct Generator {
     template <class Core, bool WordsFromMemory = false>
     LOTTO_AVX512_INLINE inline __m512i codes(const Carries& carries, int t, const Constants* k)
     {
-        // Words from memory each step keep registers free for the counters.
+        // WordsFromMemory: loaded anew each step, not kept in registers.
         const std::uint64_t* word = k->words;
         if (WordsFromMemory)
             asm("" : "+r"(word));
@@ -737,6 +744,12 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
     const Constants* k = &constants<Core>;
     asm("" : "+r"(k));
 
+    // With many tips, where the tuning spares registers for the counters,
+    // the generator's words come from memory each step.
+    constexpr bool WordsFromMemory = Core::SparesRegisters && !OneTip;
+    // And a group's Zusatzzahlen count in bits 3..7 of `remaining`, above the
+    // numbers still needed.
+    constexpr bool CountInRemaining = Core::SparesRegisters && !OneTip;
     Generator generator;
     alignas(64) Carries carries;
     generator.start(task.state, carries);
@@ -777,7 +790,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
 
     // Each step makes the next one's codes, so that its compares need not
     // wait for its own.
-    __m512i pending = generator.codes < Core, Core::ListLate && !OneTip > (carries, 0, k);
+    __m512i pending = generator.codes<Core, WordsFromMemory>(carries, 0, k);
     for (int c = 0; c < Steps; c += GroupSteps) {
         if (c % HaltSteps == 0 && task.halt && task.halt->load(std::memory_order_relaxed))
             return Status::Halted;
@@ -810,7 +823,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
             // step's mask is free for them (later, GCC copied it through a
             // general register: two operations a step).
             lanes.tag = _mm512_mask_add_epi8(lanes.tag, superNow, lanes.tag, bytes.tagStep);
-            pending = generator.codes < Core, Core::ListLate && !OneTip > (carries, t + 1, k);
+            pending = generator.codes<Core, WordsFromMemory>(carries, t + 1, k);
 
             const __mmask64 fresh = Core::fresh(codes, row, u, lanes.offset, k);
             _mm512_store_si512(row[u], codes);
@@ -823,7 +836,8 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                 lanes.remaining = _mm512_mask_sub_epi8(lanes.remaining, number, lanes.remaining, bytes.one);
             lanes.offset = _mm512_mask_mov_epi8(_mm512_add_epi8(lanes.offset, bytes.one), zusatz, superNext);
             lanes.zusatzBefore = zusatz;
-            groupCount = _mm512_mask_add_epi8(groupCount, zusatz, groupCount, bytes.one);
+            if (!CountInRemaining)
+                groupCount = _mm512_mask_add_epi8(groupCount, zusatz, groupCount, bytes.one);
             rows.zusatz[t] = _cvtmask64_u64(zusatz);
 
             if (OneTip) {
@@ -846,7 +860,15 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                 else
                     listStep<Core>(rows, t, events, plane, onTip, k);
             }
-            lanes.remaining = _mm512_mask_mov_epi8(lanes.remaining, zusatz, bytes.six);
+            if (CountInRemaining) // six needed, and a Zusatzzahl more above them
+                lanes.remaining =
+                    _mm512_mask_add_epi8(lanes.remaining, zusatz, lanes.remaining, constant(k->neededAndZusatz));
+            else
+                lanes.remaining = _mm512_mask_mov_epi8(lanes.remaining, zusatz, bytes.six);
+        }
+        if (CountInRemaining) {
+            groupCount = _mm512_and_si512(_mm512_srli_epi16(lanes.remaining, 3), constant(k->lowFive));
+            lanes.remaining = _mm512_and_si512(lanes.remaining, constant(k->seven));
         }
         countGroup(rows, c, groupCount);
         groupCount = _mm512_setzero_si512();
