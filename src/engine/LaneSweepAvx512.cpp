@@ -104,9 +104,9 @@ static_assert(TagStep == CodeBits + 1 && 3 * TagStep + CodeBits == 0xFF);
 static_assert(Lookback + 1 < SuperNext, "a lane at its Superzahl compares no more");
 static_assert(DrawNumbers < 8, "one tip's needed numbers fit bits 0..2 of `remaining`");
 
-// The tunings. Each makes a value's code from the qword h by one multiply,
-// whose product holds the code in the six bits from CodeAt up and a zero
-// byte from ZeroByteAt, and tests values against the history its own way.
+// The tunings. Each makes a value's code from the qword h by one multiply
+// and places it at its lane's byte (Core::join), and tests values against
+// the history its own way.
 //
 // IntelCore: with the bits below the value cleared, the high half of the
 // 52-bit product h * ceil(2^57 / 49) is floor(v 2^26 / 49 + e) with 0 <= e
@@ -115,23 +115,28 @@ static_assert(DrawNumbers < 8, "one tip's needed numbers fit bits 0..2 of `remai
 // since e is less than the 2^20 / 49 that at least lie between (v mod 49)
 // 2^26 / 49 and the next multiple of 2^20. (Left in, the bits below the
 // value would add up to 2^26 / 49.) The product is below 2^52, so bits
-// 56..63 are zero. Exact for every 31-bit v, checked for each. The value
-// took a multiply of its own and the fraction another before, on the port
-// that also steps the registers.
+// 56..63 are a zero byte. Exact for every 31-bit v, checked for each. The
+// value took a multiply of its own and the fraction another before, on the
+// port that also steps the registers.
 //
 // Zen5Core: the low 64 bits of (v 2^21) * ceil(2^43 / 49) are (v mod 49)
 // 2^64 / 49 + v 2^21 e mod 2^64, with e = (49 - 2^43 mod 49) / 49 = 47 / 49,
 // and v 2^21 e < 2^52 is less than the 2^58 / 49 that at least lie between
 // (v mod 49) 2^64 / 49 and the next multiple of 2^58: so bits 58..63 are the
-// code, and bits 0..20 are zero. Exact for every 31-bit v, checked for each.
+// code, and bits 56..57 below them are the next two bits of the fraction.
+// Exact for every 31-bit v, checked for each.
 constexpr std::uint64_t Reciprocal49 = (std::uint64_t(1) << 57) / 49 + 1;
 static_assert((std::uint64_t(1) << 57) % 49 != 0 && Reciprocal49 < std::uint64_t(1) << 52);
 constexpr std::uint64_t Reciprocal49Low = (std::uint64_t(1) << 43) / 49 + 1;
 static_assert((std::uint64_t(1) << 43) % 49 == 2, "e = 47 / 49 < 64 / 49");
+// Where IntelCore's product holds the code, and a zero byte.
+constexpr int IntelCodeAt = 20, IntelZeroByteAt = 56;
+static_assert(IntelCodeAt + 6 <= 52 && IntelZeroByteAt >= 52);
 
 struct alignas(64) Constants {
-    // Multishift controls: byte 8l + q takes the code of qword l (and the
-    // two bits above it) in register q's control, and a zero byte elsewhere.
+    // IntelCore's multishift controls: byte 8l + q takes the code of qword
+    // l (and the two bits above it) in register q's control, and a zero byte
+    // elsewhere.
     std::uint8_t place[8][64];
     std::uint8_t codeBits[64];  // CodeBits, which clears the two bits above the code
     std::uint8_t stalled[64];   // a draw this far in compares no more: it waits for its repair
@@ -156,7 +161,7 @@ struct alignas(64) Constants {
     // Zen 5's join: byte 7 of qword i / 8 of the first register for even
     // i, of the second for odd; 0xFF where i % 8 is 0, 1, 4 or 5, and below 4.
     std::uint8_t topBytes[64], pairLanes[64], quartetLanes[64];
-    std::uint64_t words[8]; // the multiplier, ValueBits and the tuning's reciprocal
+    std::uint64_t words[8]; // the multiplier, ValueBits and Zen 5's reciprocal, for its loads
 };
 
 // Byte q of each event in a register of LaneEvents holds a field byte from..to - 1.
@@ -182,16 +187,15 @@ constexpr bool isPlaneByte(int q, int pair)
     return isEventByte(q, EventRightAt + 2 * pair, EventRightAt + 2 * pair + 2);
 }
 
-template <class Core>
 constexpr Constants makeConstants()
 {
     Constants c{};
     c.words[0] = LottoRandom::Multiplier;
     c.words[1] = ValueBits;
-    c.words[2] = Core::Reciprocal;
+    c.words[2] = Reciprocal49Low;
     for (int q = 0; q < 8; ++q)
         for (int i = 0; i < 64; ++i)
-            c.place[q][i] = static_cast<std::uint8_t>(i % 8 == q ? Core::CodeAt : Core::ZeroByteAt);
+            c.place[q][i] = static_cast<std::uint8_t>(i % 8 == q ? IntelCodeAt : IntelZeroByteAt);
     for (int i = 0; i < 64; ++i) {
         c.stalled[i] = Lookback + 1;
         c.unstalled[i] = i <= Lookback ? 0xFF : 0;
@@ -242,7 +246,6 @@ LOTTO_AVX512_INLINE inline __m512i minimum(const __m512i (&x)[N])
 }
 
 struct IntelCore {
-    static constexpr int CodeAt = 20, ZeroByteAt = 56;
     static constexpr std::uint64_t Reciprocal = Reciprocal49;
     LOTTO_AVX512_INLINE static __m512i product(__m512i value, __m512i reciprocal)
     {
@@ -300,8 +303,8 @@ struct IntelCore {
             x = _mm512_mask2_permutex2var_epi8(plane[0][b], x, _cvtu64_mask64(pairBytes[b]), plane[1][b]);
         return _mm512_mask2_permutex2var_epi8(onTip[0], x, _cvtu64_mask64(pairBytes[3]), onTip[1]);
     }
-    static constexpr bool ListLate = false;
-    static constexpr bool SparesRegisters = false;
+    static constexpr bool ListLate = false;        // see Zen5Core
+    static constexpr bool SparesRegisters = false; // see Zen5Core
     LOTTO_AVX512_INLINE static __m512i compress(__mmask64 bytes, __m512i from)
     {
         return _mm512_maskz_compress_epi8(bytes, from);
@@ -317,16 +320,15 @@ struct IntelCore {
 // the result is the parity of x and the matrix's byte 7 - i.
 constexpr std::uint64_t ShiftRight2 = 0x0408102040800000;
 struct Zen5Core {
-    static constexpr int CodeAt = 58, ZeroByteAt = 0;
     static constexpr std::uint64_t Reciprocal = Reciprocal49Low;
     LOTTO_AVX512_INLINE static __m512i product(__m512i value, __m512i reciprocal)
     {
         return _mm512_mullo_epi64(value, reciprocal);
     }
-    // Byte 7 of each product's qword holds its code times 4: four two-table
-    // permutes gather them, each a pair of registers' (one index serves
-    // all), three selects join the pairs, and an affine transform over GF(2)
-    // shifts each byte right by 2, which clears the two bits above the code.
+    // Byte 7 of each product's qword holds its code times 4 and two bits of
+    // the fraction below it: four two-table permutes gather them, each a
+    // pair of registers' (one index serves all), three selects join the
+    // pairs, and an affine transform over GF(2) shifts each byte right by 2.
     template <class Product>
     LOTTO_AVX512_INLINE static __m512i join(const Product& product, __m512i h0, __m512i h1, __m512i h2, __m512i h3,
                                             __m512i h4, __m512i h5, __m512i h6, __m512i h7, const Constants* k)
@@ -347,11 +349,12 @@ struct Zen5Core {
     {
         return _mm512_or_si512(codes, tag);
     }
-    // A byte of codes ^ row is zero where the row holds the value, and of
-    // the stalled constant less the offset (saturating) where the draw has
-    // stalled or the value is a Superzahl: their minimum is non-zero
-    // exactly where the value is fresh. The offset comes in last, as it
-    // waits for the last step's Zusatzzahlen.
+    // A byte of codes ^ row is zero where the row holds the value, so their
+    // minimum is non-zero where none does; one test of it against the lanes
+    // that compare (a lookup of the offset: 0xFF below Lookback + 1, 0 where
+    // the draw has stalled or the value is a Superzahl) makes the fresh
+    // lanes. The offset, which waits for the last step's Zusatzzahlen, comes
+    // in last.
     LOTTO_AVX512_INLINE static __mmask64 fresh(__m512i codes, const Row* row, int u, __m512i offset, const Constants* k)
     {
         __m512i differs[Lookback];
@@ -403,13 +406,7 @@ struct Zen5Core {
     }
 };
 
-// The zero bytes: a 52-bit product's high half is below 2^52; a 64-bit
-// product of the value's bits keeps the 21 zero bits below them.
-static_assert(IntelCore::ZeroByteAt >= 52 && Zen5Core::ZeroByteAt + 8 <= ValueAt);
-static_assert(IntelCore::CodeAt + 6 <= 52 && Zen5Core::CodeAt + 6 == 64);
-
-template <class Core>
-constexpr Constants constants = makeConstants<Core>();
+constexpr Constants constants = makeConstants();
 
 // The generator of every lane. Register q, qword l: lane 8l + q's state T =
 // 2 S, the state of the value it takes next, without its low 12 bits: high
@@ -485,7 +482,8 @@ struct Lanes512 {
     // The offset of the next value in its draw, SuperNext before a Superzahl.
     __m512i offset;
     // The different numbers the draw still needs before its Zusatzzahl; with
-    // one tip, + 8 per right number.
+    // one tip, + 8 per right number; with many where the tuning spares
+    // registers, + 8 per Zusatzzahl of the group so far (see sweep).
     __m512i remaining;
     __m512i tag; // the draw's tag
     __mmask64 zusatzBefore = 0;
@@ -733,6 +731,40 @@ LOTTO_AVX512_INLINE inline void countGroup(Rows& rows, int c, __m512i groupCount
                                          _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(groupCount, 1))));
 }
 
+// The events of step t, which ended with the codes of `row`, listed a step
+// late: from the counters as they stand before the next step's value, and
+// the tip bits of those codes.
+template <class Core>
+LOTTO_AVX512_INLINE inline void listLate(Rows& rows, int t, const Row& row, std::uint64_t events, const Planes& plane,
+                                         const std::uint8_t (&member)[PlaneSets][64], bool secondSet,
+                                         const Constants* k)
+{
+    __m512i onTip[PlaneSets];
+    tipBitsOf(onTip, _mm512_load_si512(row), member, secondSet);
+    listStep<Core>(rows, t, events, plane, onTip, k);
+}
+
+// Many tips' step: the counters (countRight) and the events, listed now or,
+// where the tuning lists them late, the last step's now and this step's
+// kept for the next.
+template <class Core>
+LOTTO_AVX512_INLINE inline void manyTipsStep(Rows& rows, int t, const Row& before, __m512i codes, __mmask64 number,
+                                             __mmask64 zusatz, __mmask64 superNow, Planes& plane,
+                                             std::uint64_t& eventsBefore, const std::uint8_t (&member)[PlaneSets][64],
+                                             bool secondSet, int threshold, const Constants* k)
+{
+    if constexpr (Core::ListLate)
+        listLate<Core>(rows, t - 1, before, eventsBefore, plane, member, secondSet, k);
+    __m512i onTip[PlaneSets];
+    const __m512i enough =
+        countRight<Core::ListLate>(plane, onTip, codes, number, superNow, member, secondSet, threshold);
+    const std::uint64_t events = _cvtmask64_u64(_mm512_mask_test_epi8_mask(zusatz, enough, enough));
+    if constexpr (Core::ListLate)
+        eventsBefore = events;
+    else
+        listStep<Core>(rows, t, events, plane, onTip, k);
+}
+
 // Least: the threshold, fixed for the thresholds the blocks ask for, so that
 // the test for it is one operation; 0 takes task.threshold.
 template <class Core, bool OneTip, int Least>
@@ -741,7 +773,7 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
     // The tables stay in memory, as operands: in registers they would crowd
     // out the lanes' state, and the compiler would rebuild byte constants
     // from general registers on the shuffle port.
-    const Constants* k = &constants<Core>;
+    const Constants* k = &constants;
     asm("" : "+r"(k));
 
     // With many tips, where the tuning spares registers for the counters,
@@ -840,26 +872,11 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                 groupCount = _mm512_mask_add_epi8(groupCount, zusatz, groupCount, bytes.one);
             rows.zusatz[t] = _cvtmask64_u64(zusatz);
 
-            if (OneTip) {
+            if (OneTip)
                 oneTip.step(rows, t, codes, number, zusatz, lanes.remaining);
-            } else {
-                if constexpr (Core::ListLate) {
-                    // The last step's events, from the counters as they stand
-                    // before this step's value, and the tip bits of the last
-                    // step's codes.
-                    __m512i onTipBefore[PlaneSets];
-                    tipBitsOf(onTipBefore, _mm512_load_si512(row[u - 1]), member, secondSet);
-                    listStep<Core>(rows, t - 1, eventsBefore, plane, onTipBefore, k);
-                }
-                __m512i onTip[PlaneSets];
-                const __m512i enough =
-                    countRight<Core::ListLate>(plane, onTip, codes, number, superNow, member, secondSet, threshold);
-                const std::uint64_t events = _cvtmask64_u64(_mm512_mask_test_epi8_mask(zusatz, enough, enough));
-                if constexpr (Core::ListLate)
-                    eventsBefore = events;
-                else
-                    listStep<Core>(rows, t, events, plane, onTip, k);
-            }
+            else
+                manyTipsStep<Core>(rows, t, row[u - 1], codes, number, zusatz, superNow, plane, eventsBefore, member,
+                                   secondSet, threshold, k);
             if (CountInRemaining) // six needed, and a Zusatzzahl more above them
                 lanes.remaining =
                     _mm512_mask_add_epi8(lanes.remaining, zusatz, lanes.remaining, constant(k->neededAndZusatz));
@@ -893,11 +910,9 @@ LOTTO_AVX512 Status sweep(const Task& task, Rows& rows)
                 return Status::Overflow;
         }
     }
-    if (Core::ListLate && !OneTip) {
-        __m512i onTipBefore[PlaneSets];
-        tipBitsOf(onTipBefore, _mm512_load_si512(h.row[History + (Steps - 1) % History]), member, secondSet);
-        listStep<Core>(rows, Steps - 1, eventsBefore, plane, onTipBefore, k);
-    }
+    if (Core::ListLate && !OneTip)
+        listLate<Core>(rows, Steps - 1, h.row[History + (Steps - 1) % History], eventsBefore, plane, member, secondSet,
+                       k);
     rows.eventStepCount = oneTip.eventSteps;
     rows.rowEventCount = oneTip.rowEvents;
     return Status::Done;
@@ -921,7 +936,7 @@ static_assert(ListedStepShift == 8 && ListedHitsShift == 24, "a listed word's by
 template <class Core>
 LOTTO_AVX512 std::uint32_t list64(const Rows& rows, std::uint32_t* listed)
 {
-    const Constants& k = constants<IntelCore>; // its tables for the listing are every tuning's
+    const Constants& k = constants;
     const __m512i lanesInOrder = constant(k.laneNumber);
     const __m512i wordBytes = constant(k.wordBytes);
     const __mmask64 laneAndHits = _cvtu64_mask64(0x9999999999999999u);
