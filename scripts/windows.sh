@@ -91,7 +91,7 @@ echo "equal to the native program: 12 short runs on 4 threads"
 # Every engine path this processor has, forced; one it lacks is refused.
 args=(--seed 99 --draws 2000000 --rules current --tip 1,3,8,17,22,49 --tip 5,6,7,8,9,10 --super 3)
 expected=$(LOTTO_ENGINE=portable "$native" "${args[@]}" | report | grep -v '^Seed ')
-for path in avx512 avx2 portable; do
+for path in avx512-zen5 avx512 avx2 portable; do
   if LOTTO_ENGINE=$path "$native" --draws 1 >/dev/null 2>&1; then
     out=$(LOTTO_ENGINE=$path wine "${args[@]}" 2>"$WINEPREFIX/err" | tr -d '\r') || fail "LOTTO_ENGINE=$path lotto-sim.exe failed: $(cat "$WINEPREFIX/err")"
     grep -q "engine $path\$" <<<"$out" || fail "LOTTO_ENGINE=$path lotto-sim.exe did not run on $path: $(head -1 <<<"$out")"

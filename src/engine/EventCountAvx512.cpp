@@ -1,16 +1,6 @@
-// Many tips' events counted in 512-bit registers (sweep::CountEvents).
-#include "Avx512.h"
-#include "LaneSweep.h"
-
-#if LOTTO_VECTOR_PATHS
-#include <algorithm>
-#include <bit>
-#include <cstddef>
-#include <utility>
-
-namespace sweep {
-namespace {
-
+// Many tips' events counted in 512-bit registers (sweep::CountEvents), for
+// both AVX-512 tunings alike: the rounds wait for no mask chain.
+//
 // Overview. A round takes sixteen events of a lane and counts, for each
 // number of right numbers R the call counts, each tip's events with R right,
 // and of those the ones with the Zusatzzahl on the tip, in four operations
@@ -40,7 +30,32 @@ namespace {
 //    tip's set: every R is at least 1, and the plane and-ed with `kept` is
 //    one whose bit in R is set.
 //  - The bits of tips past task.tipCount are counted too but never read.
-constexpr int Round = 16;
+//
+// Registers: a round's three dword registers (step; planes 0 and 1; plane 2
+// and the Zusatzzahl plane), the three plane registers by group, `kept`, and
+// for each R counted a register of byte counters and two of word counters
+// (Counter).
+#include "Avx512.h"
+#include "LaneSweep.h"
+
+#if LOTTO_VECTOR_PATHS
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <utility>
+
+namespace sweep {
+namespace {
+
+constexpr int Round = 16; // events a round
+constexpr int Groups = 4; // of Round bytes in a plane register
+constexpr int EventDwords = sizeof(LaneEvent) / 4;
+static_assert(Groups * Round == 64 && EventDwords == 3 && EventDwords * Round == 48);
+// The bytes of groups 1 (tips 8 to 15, of the right numbers), 0 and 1, and
+// a round's mask of events repeated in every group.
+constexpr std::uint64_t GroupOneBytes = 0xFFFF0000u;
+constexpr std::uint64_t RightGroupBytes = 0xFFFFFFFFu;
+constexpr std::uint64_t EveryGroup = 0x0001000100010001u;
 constexpr int ByteRounds = 31;
 constexpr int WordFlushes = 256;
 static_assert(ByteRounds * 8 < 256 && ByteRounds * 8 * WordFlushes < 65536);
@@ -48,8 +63,8 @@ static_assert(sizeof(LaneEvent) == 12 && offsetof(LaneEvent, right) == 4 && offs
               && MaxTips <= 16);
 
 struct alignas(64) Layout {
-    std::int32_t dwordOf[3][Round]; // the event's dword f, 3e + f
-    std::uint8_t low[64];           // byte 16g + e: byte g % 2 of event e's dword (plane 0, or 2)
+    std::int32_t dwordOf[EventDwords][Round]; // the event's dword f, 3e + f
+    std::uint8_t low[64];                     // byte 16g + e: byte g % 2 of event e's dword (plane 0, or 2)
     // And byte 2 + g % 2 (plane 1, or the Zusatzzahl plane); + 64 in groups
     // 0 and 1, where `kept` takes a byte of ones (a permute of one register
     // reads bits 0..5 alone).
@@ -59,12 +74,12 @@ struct alignas(64) Layout {
 constexpr Layout makeLayout()
 {
     Layout l{};
-    for (int f = 0; f < 3; ++f)
+    for (int f = 0; f < EventDwords; ++f)
         for (int e = 0; e < Round; ++e)
-            l.dwordOf[f][e] = 3 * e + f;
-    for (int g = 0; g < 4; ++g)
+            l.dwordOf[f][e] = EventDwords * e + f;
+    for (int g = 0; g < Groups; ++g)
         for (int e = 0; e < Round; ++e) {
-            const int b = 16 * g + e;
+            const int b = Round * g + e;
             l.low[b] = static_cast<std::uint8_t>(4 * e + g % 2);
             l.high[b] = static_cast<std::uint8_t>(4 * e + 2 + g % 2 + (g < 2 ? 64 : 0));
             l.bitOfByte[b] = static_cast<std::uint8_t>(1u << (b % 8));
@@ -82,7 +97,7 @@ LOTTO_AVX512_INLINE inline __m512i load(const void* p)
 
 LOTTO_AVX512_INLINE inline __mmask16 firstDwords(std::uint32_t n) // of 16
 {
-    return static_cast<__mmask16>(n >= 16 ? 0xFFFFu : (1u << n) - 1);
+    return static_cast<__mmask16>(n >= Round ? 0xFFFFu : (1u << n) - 1);
 }
 
 template <int Fewest, int SlowFrom>
@@ -122,12 +137,12 @@ struct Counter {
             _mm512_store_si512(words + 32, highWords[k]);
             // Byte 8q + i counted tip i + 8 (g % 2) of group g = q / 2, in
             // its qwords 2g and 2g + 1.
-            for (int g = 0; g < 4; ++g)
+            for (int g = 0; g < Groups; ++g)
                 for (int i = 0; i < 8; ++i) {
                     const int tip = i + 8 * (g % 2);
                     if (tip >= tipCount)
                         continue;
-                    const std::uint64_t n = words[16 * g + i] + words[16 * g + 8 + i];
+                    const std::uint64_t n = words[Round * g + i] + words[Round * g + 8 + i];
                     if (g < 2) {
                         out[tip][Fewest + k][0] += n; // less those with the Zusatzzahl, below
                     } else {
@@ -169,9 +184,9 @@ struct Counter {
         const __m512i ones = _mm512_set1_epi8(-1), stepBits = _mm512_set1_epi32(0xFFFF);
         // The tips' bits in groups 0 and 1, for the events left to the caller.
         const unsigned tips = (1u << tipCount) - 1;
-        const __m512i tipBytes = _mm512_mask_blend_epi8(_cvtu64_mask64(0xFFFF0000u), _mm512_set1_epi8(char(tips)),
+        const __m512i tipBytes = _mm512_mask_blend_epi8(_cvtu64_mask64(GroupOneBytes), _mm512_set1_epi8(char(tips)),
                                                         _mm512_set1_epi8(char(tips >> 8)));
-        const __m512i tipGroups = _mm512_maskz_mov_epi8(_cvtu64_mask64(0xFFFFFFFFu), tipBytes);
+        const __m512i tipGroups = _mm512_maskz_mov_epi8(_cvtu64_mask64(RightGroupBytes), tipBytes);
         std::uint32_t slowCount = 0;
         int rounds = 0, flushes = 0;
         clearBytes();
@@ -184,7 +199,7 @@ struct Counter {
             for (std::uint32_t e = task.begin[j]; e < end; e += Round) {
                 const std::uint32_t n = std::min<std::uint32_t>(Round, end - e);
                 const std::int32_t* at = reinterpret_cast<const std::int32_t*>(task.events + e);
-                const std::uint32_t dwords = 3 * n;
+                const std::uint32_t dwords = EventDwords * n;
                 const __m512i a = _mm512_maskz_loadu_epi32(firstDwords(dwords), at);
                 const __m512i b = _mm512_maskz_loadu_epi32(firstDwords(dwords > 16 ? dwords - 16 : 0), at + 16);
                 const __m512i c = _mm512_maskz_loadu_epi32(firstDwords(dwords > 32 ? dwords - 32 : 0), at + 32);
@@ -200,7 +215,7 @@ struct Counter {
                 const __m512i p1 = _mm512_permutexvar_epi8(high, planes01);
                 const __m512i p2 = _mm512_permutexvar_epi8(low, planes2z);
                 const auto everyGroup = [](__mmask16 events) LOTTO_AVX512_INLINE {
-                    return _cvtu64_mask64(std::uint64_t(_cvtmask16_u32(events)) * 0x0001000100010001u);
+                    return _cvtu64_mask64(std::uint64_t(_cvtmask16_u32(events)) * EveryGroup);
                 };
                 if constexpr (SlowFrom < 7) {
                     const __m512i many = _mm512_ternarylogic_epi32(p2, p1, p0, (0xFF << SlowFrom) & 0xFF);
