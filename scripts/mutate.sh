@@ -52,7 +52,7 @@ fault avx512-code-with-the-bits-below-the-value src/engine/LaneSweepAvx512.cpp \
 fault avx512-code-with-the-bits-above-it src/engine/LaneSweepAvx512.cpp \
   'constant(k->codeBits), 0xEC)' 'constant(k->codeBits), 0xFC)'
 fault avx512-code-one-bit-low src/engine/LaneSweepAvx512.cpp \
-  'static constexpr int CodeAt = 20, ZeroByteAt = 56;' 'static constexpr int CodeAt = 19, ZeroByteAt = 56;'
+  'constexpr int IntelCodeAt = 20, IntelZeroByteAt = 56;' 'constexpr int IntelCodeAt = 19, IntelZeroByteAt = 56;'
 fault avx512-many-tips-counters-carried-into-the-next-draw src/engine/LaneSweepAvx512.cpp \
   'const __m512i kept = _mm512_movm_epi8(_knot_mask64(superNow));' 'const __m512i kept = _mm512_set1_epi8(-1);'
 # The AVX-512 kernel's Zen 5 tuning: its history test, the Zusatzzahl's
