@@ -116,11 +116,12 @@ fault sieve-drops-three-right src/engine/LaneSweep.cpp \
 fault avx512-sieve-superzahl-one-off src/engine/LaneSweepAvx512.cpp \
   'std::uint64_t(10 - task.superZahl) * Reciprocal10' 'std::uint64_t(9 - task.superZahl) * Reciprocal10'
 fault avx512-list-past-thirty-two-misplaced src/engine/LaneSweepAvx512.cpp \
-  'pickNext = _mm512_add_epi8(pickNext, sixteen);' 'pickNext = _mm512_add_epi8(wordBytes, sixteen);'
+  'pickNext = _mm512_add_epi8(pickNext, nextWords);' 'pickNext = _mm512_add_epi8(wordBytes, nextWords);'
 fault avx512-sieve-far-steps-misjumped src/engine/LaneSweepAvx512.cpp \
-  '_mm512_mask_cmplt_epu64_mask(todo, further, _mm512_set1_epi64(16))' '_mm512_mask_cmplt_epu64_mask(todo, further, _mm512_set1_epi64(17))'
+  '_mm512_mask_cmplt_epu64_mask(todo, further, _mm512_set1_epi64(JumpsPerRead))' \
+  '_mm512_mask_cmplt_epu64_mask(todo, further, _mm512_set1_epi64(JumpsPerRead + 1))'
 fault avx512-sieve-near-steps-one-too-far src/engine/LaneSweepAvx512.cpp \
-  'if (listedStep(listed[e + n - 1]) - first >= 16)' 'if (listedStep(listed[e + n - 1]) - first >= 17)'
+  'if (listedStep(listed[e + n - 1]) - first >= JumpsPerRead)' 'if (listedStep(listed[e + n - 1]) - first >= JumpsPerRead + 1)'
 fault avx512-sieve-jumps-from-the-second-step src/engine/LaneSweepAvx512.cpp \
   '_mm512_broadcastq_epi64(_mm512_castsi512_si128(steps))' '_mm512_permutexvar_epi64(_mm512_set1_epi64(1), steps)'
 fault avx512-event-hits-shifted src/engine/LaneSweepAvx512.cpp \

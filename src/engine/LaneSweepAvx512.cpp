@@ -933,14 +933,16 @@ Status run(const Task& task, Rows& rows)
 // A step's event lanes by one compress, and sixteen words at a time by one
 // byte permute from them and the step's bytes of eventHits.
 static_assert(ListedStepShift == 8 && ListedHitsShift == 24, "a listed word's bytes: lane, step, step, hits");
+constexpr int WordsPerRegister = 16;
+constexpr std::uint64_t LaneAndHitsBytes = 0x9999999999999999u; // bytes 0 and 3 of each word
 template <class Core>
 LOTTO_AVX512 std::uint32_t list64(const Rows& rows, std::uint32_t* listed)
 {
     const Constants& k = constants;
     const __m512i lanesInOrder = constant(k.laneNumber);
     const __m512i wordBytes = constant(k.wordBytes);
-    const __mmask64 laneAndHits = _cvtu64_mask64(0x9999999999999999u);
-    const __m512i sixteen = _mm512_set1_epi8(16);
+    const __mmask64 laneAndHits = _cvtu64_mask64(LaneAndHitsBytes);
+    const __m512i nextWords = _mm512_set1_epi8(WordsPerRegister);
     std::uint32_t n = 0;
     for (int s = 0; s < rows.eventStepCount; ++s) {
         const std::uint32_t t = rows.eventSteps[s];
@@ -950,27 +952,30 @@ LOTTO_AVX512 std::uint32_t list64(const Rows& rows, std::uint32_t* listed)
         const __m512i hitBytes = _mm512_loadu_si512(rows.eventHits + n);
         const int count = std::popcount(_cvtmask64_u64(lanes));
         __m512i pickNext = wordBytes;
-        for (int c = 0;; c += 16) {
+        for (int c = 0;; c += WordsPerRegister) {
             _mm512_storeu_si512(listed + n + c, _mm512_or_si512(step, _mm512_maskz_permutex2var_epi8(
                                                                           laneAndHits, laneBytes, pickNext, hitBytes)));
-            if (c + 16 >= count) [[likely]]
+            if (c + WordsPerRegister >= count) [[likely]]
                 break;
-            pickNext = _mm512_add_epi8(pickNext, sixteen);
+            pickNext = _mm512_add_epi8(pickNext, nextWords);
         }
         n += static_cast<std::uint32_t>(count);
     }
     return n;
 }
 
-// The qword of 64 at `index` (0..63), from eight registers in order.
+// The qword of 64 at `index` (0..63), from eight registers in order: a
+// two-table permute reads bits 0..3, bit 4 picks the pair of registers and
+// bit 5 the half.
+constexpr int SecondPairBit = 16, UpperHalfBit = 32;
 LOTTO_AVX512_INLINE inline __m512i lookup64(const __m512i (&table)[8], __m512i index)
 {
     const __m512i low = _mm512_permutex2var_epi64(table[0], index, table[1]);
     const __m512i lowMiddle = _mm512_permutex2var_epi64(table[2], index, table[3]);
     const __m512i highMiddle = _mm512_permutex2var_epi64(table[4], index, table[5]);
     const __m512i high = _mm512_permutex2var_epi64(table[6], index, table[7]);
-    const __mmask8 second = _mm512_test_epi64_mask(index, _mm512_set1_epi64(16));
-    const __mmask8 upper = _mm512_test_epi64_mask(index, _mm512_set1_epi64(32));
+    const __mmask8 second = _mm512_test_epi64_mask(index, _mm512_set1_epi64(SecondPairBit));
+    const __mmask8 upper = _mm512_test_epi64_mask(index, _mm512_set1_epi64(UpperHalfBit));
     return _mm512_mask_blend_epi64(upper, _mm512_mask_blend_epi64(second, low, lowMiddle),
                                    _mm512_mask_blend_epi64(second, highMiddle, high));
 }
@@ -991,6 +996,8 @@ LOTTO_AVX512_INLINE inline __m512i lookup64(const __m512i (&table)[8], __m512i i
 //   a list as dense as the later rules make they nearly always do;
 // - the Superzahl's offset rides in the multiply's addend;
 // - the words are kept as they came, 32 bits each, and not narrowed again.
+constexpr int SieveRound = 8;    // events a round, a 64-bit lane each
+constexpr int JumpsPerRead = 16; // steps whose jumps one two-table permute serves
 LOTTO_AVX512 std::uint32_t sieve8(const SieveTask& task, const std::uint32_t* listed, std::uint32_t count,
                                   std::uint32_t* out)
 {
@@ -1006,7 +1013,7 @@ LOTTO_AVX512 std::uint32_t sieve8(const SieveTask& task, const std::uint32_t* li
     const __m512i toMultiple = _mm512_set1_epi64(
         static_cast<long long>(std::uint64_t(10 - task.superZahl) * Reciprocal10 & ((std::uint64_t(1) << 52) - 1)));
     const __m512i above = _mm512_set1_epi64(static_cast<long long>(std::uint64_t(0xFF) << 44));
-    const __m512i valueBits = _mm512_set1_epi64(0x7FFFFFFF);
+    const __m512i valueBits = _mm512_set1_epi64(0x7FFFFFFF); // LottoRandom::valueOf's
     const __m256i superRightBit = _mm256_set1_epi32(ListedSuperRight);
     // `alone` right or more: bits 3..5 of the byte of eventHits, read as a number.
     const __m256i rightBits = _mm256_set1_epi32(0x38 << ListedHitsShift);
@@ -1015,8 +1022,8 @@ LOTTO_AVX512 std::uint32_t sieve8(const SieveTask& task, const std::uint32_t* li
     for (int r = 0; r < 8; ++r)
         laneStart[r] = _mm512_loadu_si512(task.laneStart + 8 * r);
     std::uint32_t kept = 0;
-    for (std::uint32_t e = 0; e < count; e += 8) {
-        const std::uint32_t n = std::min<std::uint32_t>(count - e, 8);
+    for (std::uint32_t e = 0; e < count; e += SieveRound) {
+        const std::uint32_t n = std::min<std::uint32_t>(count - e, SieveRound);
         const __mmask8 valid = static_cast<__mmask8>((1u << n) - 1);
         const __m256i words = _mm256_maskz_loadu_epi32(valid, listed + e);
         const __m512i word = _mm512_cvtepu32_epi64(words);
@@ -1028,17 +1035,18 @@ LOTTO_AVX512 std::uint32_t sieve8(const SieveTask& task, const std::uint32_t* li
         const std::uint64_t* add = task.jumps->add + first + NextDrawAfterZusatz;
         __m512i m = _mm512_permutex2var_epi64(_mm512_loadu_si512(mul), later, _mm512_loadu_si512(mul + 8));
         __m512i a = _mm512_permutex2var_epi64(_mm512_loadu_si512(add), later, _mm512_loadu_si512(add + 8));
-        if (listedStep(listed[e + n - 1]) - first >= 16) [[unlikely]] {
+        if (listedStep(listed[e + n - 1]) - first >= JumpsPerRead) [[unlikely]] {
             // The steps further on, sixteen from the first not yet served,
             // which each pass serves at least: the loop ends, whatever the
             // order of the words.
-            const __m512i step = _mm512_and_si512(steps, _mm512_set1_epi64(0xFFFF));
+            const __m512i step =
+                _mm512_and_si512(steps, _mm512_set1_epi64((1 << (ListedHitsShift - ListedStepShift)) - 1));
             __mmask8 todo = _mm512_mask_cmpge_epu64_mask(valid, _mm512_sub_epi64(step, _mm512_set1_epi64(first)),
-                                                         _mm512_set1_epi64(16));
+                                                         _mm512_set1_epi64(JumpsPerRead));
             while (todo != 0) {
                 const int next = listedStep(listed[e + static_cast<unsigned>(std::countr_zero(_cvtmask8_u32(todo)))]);
                 const __m512i further = _mm512_sub_epi64(step, _mm512_set1_epi64(next));
-                const __mmask8 near = _mm512_mask_cmplt_epu64_mask(todo, further, _mm512_set1_epi64(16));
+                const __mmask8 near = _mm512_mask_cmplt_epu64_mask(todo, further, _mm512_set1_epi64(JumpsPerRead));
                 mul = task.jumps->mul + next + NextDrawAfterZusatz;
                 add = task.jumps->add + next + NextDrawAfterZusatz;
                 m = _mm512_mask_mov_epi64(
