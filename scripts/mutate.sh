@@ -73,12 +73,11 @@ fault zen5-codes-shifted-one-bit src/engine/LaneSweepAvx512.cpp \
 fault zen5-reciprocal-rounded-down src/engine/LaneSweepAvx512.cpp \
   'Reciprocal49Low = (std::uint64_t(1) << 43) / 49 + 1;' 'Reciprocal49Low = (std::uint64_t(1) << 43) / 49;'
 fault zen5-late-events-at-the-next-step src/engine/LaneSweepAvx512.cpp \
-  'listStep<Core>(rows, t - 1, eventsBefore, plane, onTipBefore, k);' 'listStep<Core>(rows, t, eventsBefore, plane, onTipBefore, k);'
+  'listLate<Core>(rows, t - 1, before, eventsBefore,' 'listLate<Core>(rows, t, before, eventsBefore,'
 fault zen5-late-events-with-this-steps-tip-bits src/engine/LaneSweepAvx512.cpp \
-  'tipBitsOf(onTipBefore, _mm512_load_si512(row[u - 1]), member, secondSet);' \
-  'tipBitsOf(onTipBefore, _mm512_load_si512(row[u]), member, secondSet);'
+  'manyTipsStep<Core>(rows, t, row[u - 1],' 'manyTipsStep<Core>(rows, t, row[u],'
 fault zen5-last-steps-events-lost src/engine/LaneSweepAvx512.cpp \
-  'listStep<Core>(rows, Steps - 1, eventsBefore, plane, onTipBefore, k);' ';'
+  'listLate<Core>(rows, Steps - 1,' 'if (false) listLate<Core>(rows, Steps - 1,'
 fault zen5-taken-from-family-27 src/engine/EnginePath.cpp \
   'return family >= 0x1Au;' 'return family > 0x1Au;'
 fault zen5-tuned-row-taken-elsewhere src/engine/EnginePath.cpp \

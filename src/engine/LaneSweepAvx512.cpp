@@ -58,7 +58,6 @@
 //    bytes of the next, so a group needs room for all its lanes' events and
 //    EventsPerRegister + 1 more.
 #include "Avx512.h"
-#include "EnginePathTable.h"
 #include "LaneSweep.h"
 #include "LottoRandom.h"
 
@@ -71,9 +70,8 @@
 namespace sweep {
 namespace {
 
-constexpr int Lanes = enginePathRow(EnginePath::Avx512).lanes;
-static_assert(Lanes == 64 && enginePathRow(EnginePath::Avx512Zen5).lanes == Lanes,
-              "a lane is a byte of a 512-bit register");
+constexpr int Lanes = Avx512Lanes; // both tunings
+static_assert(Lanes == 64, "a lane is a byte of a 512-bit register");
 
 constexpr int EventBytes = sizeof(LaneEvent);
 constexpr int EventRightAt = offsetof(LaneEvent, right);
