@@ -63,6 +63,16 @@ class TestWindowWm : public QObject {
         return framed ? id : QString();
     }
 
+    // Alt+F4 is the window manager's: it asks the window to close. Whether
+    // the program then ended with exit code 0.
+    static bool closedByTheWindowManager(QProcess& program)
+    {
+        bool pressed = false;
+        output(QStringLiteral("xdotool"), {"key", "--clearmodifiers", "alt+F4"}, &pressed);
+        return pressed && program.waitForFinished(10000) && program.exitStatus() == QProcess::NormalExit
+               && program.exitCode() == 0;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -170,15 +180,42 @@ private slots:
                                                .arg(centred(frame).x())
                                                .arg(centred(frame).y())));
 
-        // Alt+F4 is the window manager's: it asks the window to close.
-        bool pressed = false;
-        output(QStringLiteral("xdotool"), {"key", "--clearmodifiers", "alt+F4"}, &pressed);
-        QVERIFY(pressed);
-        QVERIFY2(program.waitForFinished(10000), "the window manager's close did not end the program");
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(closedByTheWindowManager(program), "the window manager's close did not end the program well");
         QCOMPARE(program.readAllStandardError(),
                  QByteArray("lotto: LOTTO_ENGINE=sse1 names no engine; use avx512-zen5, avx512, avx2 or portable\n"));
+    }
+
+    // A QT_SCALE_FACTOR that Qt would crash on (-1, -2) or draw nothing
+    // sensible with is said once and left out: the window is framed at its
+    // size as without it, and closes; a sensible one is taken as it is.
+    void nonsensicalScaleFactorIsLeftOut_data()
+    {
+        QTest::addColumn<QString>("factor");
+        QTest::addColumn<bool>("leftOut");
+        for (const char* factor : {"-1", "-2", "0", "nan", "inf", "1e6", "two"})
+            QTest::newRow(factor) << factor << true;
+        QTest::newRow("1.25") << "1.25" << false;
+    }
+
+    void nonsensicalScaleFactorIsLeftOut()
+    {
+        QFETCH(QString, factor);
+        QFETCH(bool, leftOut);
+        QProcess program;
+        const QProcessEnvironment saved = environment;
+        environment.insert("QT_SCALE_FACTOR", factor);
+        const QString id = startFramed(program, QStringLiteral(LOTTO), {});
+        environment = saved;
+        QVERIFY2(!id.isEmpty(), "no framed, active window");
+        const QString client = output(QStringLiteral("xwininfo"), {"-id", id});
+        const QSize size(numberAfter(client, "Width:"), numberAfter(client, "Height:"));
+        QVERIFY2((size == QSize(803, 542)) == leftOut,
+                 qPrintable(QString("%1 x %2").arg(size.width()).arg(size.height())));
+        QVERIFY2(closedByTheWindowManager(program), "the window manager's close did not end the program well");
+        QCOMPARE(program.readAllStandardError(),
+                 leftOut ? "lotto: QT_SCALE_FACTOR=" + factor.toUtf8()
+                               + " is no scale factor above 0 and at most 16; it is left out\n"
+                         : QByteArray());
     }
 
     void firstTipFieldHasTheFocus()
