@@ -1,5 +1,9 @@
 // Gives --merge any files: whatever they hold, the merge ends soon with the
-// whole run or one line saying why not, and never crashes.
+// whole run or one line saying why not, without a control character of the
+// files in it, and never crashes. The reader's limits are in place: its
+// depth, its texts' and its values' as in lotto-sim, its bytes and records
+// lowered to what the fuzzer's inputs reach (the seeds nest deep and hold
+// long arrays).
 //
 // Input: the files' contents one after another, each ended by a line "--".
 #include "SimPart.h"
@@ -30,11 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream(files.back(), std::ios::binary) << input.substr(start, end - start);
         start = end + 4;
     }
-    const MergedRun merged = mergeParts(files);
-    if (!merged.error.empty() && merged.error.find('\n') != std::string::npos) {
-        std::fprintf(stderr, "an error of more than one line: %s\n", merged.error.c_str());
-        __builtin_trap();
-    }
+    PartFileLimits limits;
+    limits.bytes = 64 << 10;
+    limits.records = 256;
+    const MergedRun merged = mergeParts(files, limits);
+    for (const char c : merged.error)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            std::fprintf(stderr, "a control character in the error: %s\n", merged.error.c_str());
+            __builtin_trap();
+        }
     if (merged.error.empty() && merged.result.draws != merged.settings.front().plan.draws)
         __builtin_trap();
     return 0;

@@ -22,6 +22,9 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 Q_DECLARE_METATYPE(Rules)
 
 namespace {
@@ -45,6 +48,55 @@ Ran runLottoSim(const QStringList& args, const QProcessEnvironment& env = QProce
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(LOTTO_SIM), args);
     return finished(p);
+}
+
+// lotto-sim started by a shell that runs `before` and sets up its standard
+// streams by `redirect` first: sh -c 'BEFORE exec lotto-sim ARGS REDIRECT'.
+QStringList throughShell(const QString& before, const QString& redirect, const QStringList& args)
+{
+    return QStringList{"-c", before + "exec \"$0\" \"$@\" " + redirect, QStringLiteral(LOTTO_SIM)} + args;
+}
+
+// A process started by a test that may be started in the background, where
+// SIGINT is ignored: Ctrl-C as in a terminal's foreground.
+void withDefaultInterrupt(QProcess& p)
+{
+    p.setChildProcessModifier([] { std::signal(SIGINT, SIG_DFL); });
+}
+
+Ran runThroughShell(const QString& redirect, const QStringList& args)
+{
+    QProcess p;
+    p.start("sh", throughShell("", redirect, args));
+    return finished(p);
+}
+
+// Waits until the process `pid` is lotto-sim and has its own SIGINT
+// disposition (caught, or ignored as its parent left it).
+bool waitForInterruptDisposition(qint64 pid)
+{
+    return QTest::qWaitFor(
+        [&] {
+            QFile exe(QString("/proc/%1/cmdline").arg(pid)), status(QString("/proc/%1/status").arg(pid));
+            if (!exe.open(QIODevice::ReadOnly) || !exe.readAll().startsWith(LOTTO_SIM)
+                || !status.open(QIODevice::ReadOnly))
+                return false;
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if ((line.startsWith("SigCgt:") || line.startsWith("SigIgn:"))
+                    && (line.mid(7).trimmed().toULongLong(nullptr, 16) & (1u << (SIGINT - 1))))
+                    return true;
+            return false;
+        },
+        20000);
+}
+
+// Exactly one line on standard error, "lotto-sim: ...", without a control
+// character that a terminal would act on.
+bool oneCleanLine(const QByteArray& err)
+{
+    if (!err.startsWith("lotto-sim: ") || err.count('\n') != 1 || !err.endsWith('\n'))
+        return false;
+    return std::none_of(err.begin(), err.end() - 1, [](char c) { return quint8(c) < 0x20 || c == 0x7f; });
 }
 
 QJsonObject jsonOf(const Ran& ran)
@@ -241,6 +293,11 @@ private slots:
             << QStringList{"--draws", "many"} << "--draws: \"many\" is not a whole number";
         QTest::newRow("draws negative") << QStringList{"--draws", "-5"} << "\"-5\" is not a whole number";
         QTest::newRow("draws overflow") << QStringList{"--draws", "18446744073709551616"} << "is not a whole number";
+        QTest::newRow("draws whose values 64 bits cannot address")
+            << QStringList{"--draws", "2000000000000000001", "--part", "2/3", "--json"}
+            << "--draws: \"2000000000000000001\" is not a whole number from 0 to 2000000000000000000";
+        QTest::newRow("help with a word") << QStringList{"--help", "bogus"} << "unknown argument \"bogus\"";
+        QTest::newRow("version with a word") << QStringList{"--version", "extra"} << "unknown argument \"extra\"";
         QTest::newRow("draws with trailing text") << QStringList{"--draws", "10x"} << "\"10x\"";
         QTest::newRow("draws without value") << QStringList{"--draws"} << "--draws needs a value";
         QTest::newRow("draws twice") << QStringList{"--draws", "1", "--draws=2"} << "--draws is given twice";
@@ -865,9 +922,11 @@ private slots:
         if (json)
             args << "--json";
         QProcess p;
+        withDefaultInterrupt(p);
         p.start(QStringLiteral(LOTTO_SIM), args);
         QVERIFY(p.waitForStarted());
-        QTest::qWait(1000);
+        QVERIFY(waitForInterruptDisposition(p.processId()));
+        QTest::qWait(300);
         QCOMPARE(::kill(pid_t(p.processId()), SIGINT), 0);
         const Ran ran = finished(p);
         QCOMPARE(ran.exitCode, 130);
@@ -1073,17 +1132,237 @@ private slots:
         QCOMPARE(word(20), quint32(ChartHeight));
     }
 
-    // A chart that cannot be finished is reported; the report still comes.
-    void plotThatFailsStillReports()
+    // What would fail when the run ends is refused before it starts, in
+    // one line with exit code 2, and nothing is written anywhere; a FIFO
+    // would have the chart's write wait for a reader for ever.
+    void plotRefusedBeforeTheRun_data()
     {
-        QTemporaryDir dir;
-        const QString file = dir.filePath("full.svg");
-        QVERIFY(QFile::link("/dev/full", file));
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a link to a device") << "device"
+                                            << "is a FIFO, a device or a socket, not a file";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "is a FIFO, a device or a socket, not a file";
+        QTest::newRow("a link to nothing") << "dangling"
+                                           << "cannot follow the link";
+        QTest::newRow("a name of 256 bytes") << "long"
+                                             << "File name too long";
+        QTest::newRow("a folder that is a file") << "file folder"
+                                                 << "Not a directory";
+    }
+
+    void plotRefusedBeforeTheRun()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir, elsewhere;
+        QString file = dir.filePath("odds.svg");
+        if (kind == "device")
+            QVERIFY(QFile::link("/dev/full", file));
+        else if (kind == "fifo")
+            QCOMPARE(mkfifo(qPrintable(file), 0600), 0);
+        else if (kind == "dangling")
+            QVERIFY(QFile::link(elsewhere.filePath("new.svg"), file));
+        else if (kind == "long")
+            file = dir.filePath(QString(252, 'a') + ".svg");
+        if (kind == "file folder") {
+            QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+            file += "/odds.svg";
+        }
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
         const Ran ran = runLottoSim({"--seed", "1", "--draws", "1000", "--plot", file, "--json"});
+        QCOMPARE(ran.exitCode, 2);
+        QVERIFY(ran.out.isEmpty());
+        QVERIFY2(oneCleanLine(ran.err) && ran.err.contains(reason.toUtf8()), ran.err);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
+    }
+
+    // The chart goes where the check at the start found its file: a link
+    // planted in its folder during the run is replaced, its target left as
+    // it was; a link given at the start is followed; an old chart keeps its
+    // permissions; no scratch file is left, and a name of 255 bytes is no
+    // name too long for it.
+    void plotWrittenWhereItWasChecked_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a link planted during the run") << "planted";
+        QTest::newRow("a link at the start") << "link";
+        QTest::newRow("an old chart") << "old";
+        QTest::newRow("a name of 255 bytes") << "long";
+    }
+
+    void plotWrittenWhereItWasChecked()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir, elsewhere;
+        const QString name = kind == "long" ? QString(251, 'a') + ".svg" : QString("odds.svg");
+        const QString file = dir.filePath(name), other = elsewhere.filePath(kind == "link" ? "odds.svg" : "secret");
+        const auto put = [](const QString& path, const QByteArray& text) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+        };
+        QVERIFY(put(other, "not a chart\n"));
+        if (kind == "link")
+            QVERIFY(QFile::link(other, file));
+        if (kind == "old") {
+            QVERIFY(put(file, "an old chart\n"));
+            QCOMPARE(chmod(qPrintable(file), 0640), 0);
+        }
+        QProcess p;
+        withDefaultInterrupt(p);
+        p.start(QStringLiteral(LOTTO_SIM), {"--seed", "1", "--draws", kind == "planted" ? "100000000000000" : "1000",
+                                            "--tip", "1,2,3,4,5,6", "--super", "1", "--plot", file, "--json"});
+        QVERIFY(p.waitForStarted());
+        if (kind == "planted") {
+            QVERIFY(waitForInterruptDisposition(p.processId()));
+            QTest::qWait(300);
+            QVERIFY(QFile::link(other, file));
+            QCOMPARE(::kill(pid_t(p.processId()), SIGINT), 0);
+        }
+        const Ran ran = finished(p);
+        QCOMPARE(ran.exitCode, kind == "planted" ? 130 : 0);
+        QVERIFY2(ran.err.isEmpty(), ran.err);
+        const QString chart = kind == "link" ? other : file;
+        QFile written(chart);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.read(5) == "<?xml");
+        QCOMPARE(QFileInfo(file).isSymLink(), kind == "link");
+        if (kind != "link") {
+            QFile untouched(other);
+            QVERIFY(untouched.open(QIODevice::ReadOnly) && untouched.readAll() == "not a chart\n");
+        }
+        struct stat st {};
+        if (kind == "old")
+            QCOMPARE(stat(qPrintable(file), &st) == 0 ? st.st_mode & 0777 : 0u, 0640u);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{name});
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QFileInfo(other).fileName()});
+    }
+
+    // Every write to standard output is checked up to its close: what fails
+    // is said in one line with exit code 1, and a standard output that
+    // cannot take the report is refused before anything is drawn.
+    void writeFailuresEndWithCode1AndOneLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("redirect");
+        QTest::addColumn<QString>("reason");
+        const QStringList run{"--draws", "1000", "--seed", "1", "--tip", "1,2,3,4,5,6", "--super", "1"};
+        const QString full = "to standard output: No space left on device";
+        QTest::newRow("the report to a full disk") << run << ">/dev/full"
+                                                   << "cannot write the report " + full;
+        QTest::newRow("the JSON to a full disk") << run + QStringList{"--json"} << ">/dev/full"
+                                                 << "cannot write the report " + full;
+        QTest::newRow("a part to a full disk") << run + QStringList{"--json", "--part", "1/2"} << ">/dev/full"
+                                               << "the part was not written whole " + full;
+        QTest::newRow("--help to a full disk") << QStringList{"--help"} << ">/dev/full"
+                                               << "cannot write the usage " + full;
+        QTest::newRow("--version to a full disk") << QStringList{"--version"} << ">/dev/full"
+                                                  << "cannot write the version " + full;
+        QTest::newRow("standard output closed") << run << ">&-"
+                                                << "standard output is closed: nowhere to write";
+        QTest::newRow("standard output closed, with a chart")
+            << run + QStringList{"--plot", QDir::tempPath() + "/lotto-sim-closed-output.svg"} << ">&-"
+            << "standard output is closed: nowhere to write";
+        QTest::newRow("--version, standard output closed") << QStringList{"--version"} << ">&-"
+                                                           << "standard output is closed";
+        QTest::newRow("standard output read-only") << run << "1</dev/null"
+                                                   << "standard output is open for reading only: nowhere to write";
+    }
+
+    void writeFailuresEndWithCode1AndOneLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, redirect);
+        QFETCH(QString, reason);
+        const Ran ran = runThroughShell(redirect, args);
         QCOMPARE(ran.exitCode, 1);
-        QCOMPARE(jsonOf(ran)["draws"].toInteger(), 1000);
-        QVERIFY2(ran.err.startsWith("lotto-sim: the chart could not be written to \"") && ran.err.count('\n') == 1,
-                 ran.err);
+        QVERIFY2(oneCleanLine(ran.err) && ran.err.contains(reason.toUtf8()), ran.err);
+        QVERIFY(!QFile::exists(QDir::tempPath() + "/lotto-sim-closed-output.svg"));
+    }
+
+    // Ctrl-C reaching the program several times at once, as `timeout -s
+    // INT` signals it and then its process group, is one Ctrl-C: the report
+    // comes. A SIGINT that the program's parent ignores stays ignored.
+    void interruptsTogetherAreOne_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("interrupts");
+        QTest::newRow("one") << "" << 1;
+        QTest::newRow("two at once") << "" << 2;
+        QTest::newRow("five at once") << "" << 5;
+        QTest::newRow("ignored by the parent") << "trap '' INT; " << 3;
+    }
+
+    void interruptsTogetherAreOne()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, interrupts);
+        QProcess p;
+        withDefaultInterrupt(p);
+        p.start("sh", throughShell(before, "",
+                                   {"--seed", "5", "--draws", "100000000000000", "--tip", "1,2,3,4,5,6", "--super", "1",
+                                    "--json"}));
+        QVERIFY(p.waitForStarted());
+        const pid_t pid = pid_t(p.processId());
+        QVERIFY(waitForInterruptDisposition(pid));
+        for (int i = 0; i < interrupts; ++i)
+            QCOMPARE(::kill(pid, SIGINT), 0);
+        if (!before.isEmpty()) {
+            QVERIFY2(!p.waitForFinished(1500), "an ignored SIGINT ended the run");
+            QCOMPARE(::kill(pid, SIGTERM), 0);
+            QVERIFY(p.waitForFinished(20000));
+            QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+            return;
+        }
+        const Ran ran = finished(p);
+        QCOMPARE(ran.exitCode, 130);
+        QCOMPARE(jsonOf(ran)["interrupted"].toBool(), true);
+    }
+
+    // Parts that are refused are said in one line with exit code 2, and
+    // nothing of the file reaches the terminal raw.
+    void refusedPartsAreSaidInOneLine_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("nested 100000 deep") << "deep"
+                                            << "nested deeper than 16";
+        QTest::newRow("an engine that writes to the terminal") << "engine"
+                                                               << "its engine is not named by letters";
+        QTest::newRow("a count raised by a million") << "count"
+                                                     << "add up to";
+    }
+
+    void refusedPartsAreSaidInOneLine()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const Ran made = runLottoSim(
+            {"--seed", "1", "--draws", "1000", "--tip", "1,2,3,4,5,6", "--super", "1", "--part", "1/1", "--json"});
+        QCOMPARE(made.exitCode, 0);
+        QString part = QString::fromUtf8(made.out);
+        if (change == "deep")
+            part = "{\"a\":" + QString(100000, '[') + QString(100000, ']') + ",\"b\":0}";
+        else if (change == "engine")
+            part.replace(QRegularExpression("\"engine\":\"[a-z0-9]+\""),
+                         "\"engine\":\"avx512\\u001b]0;pwned\\u0007\\u001b[2J\\nFAKE LINE\"");
+        else if (change == "count") {
+            const QRegularExpressionMatch m =
+                QRegularExpression("\"walked\":\\[(\\d+),(\\d+),\\[\\[(\\d+)").match(part);
+            QVERIFY(m.hasMatch());
+            part.replace(m.capturedStart(3), m.capturedLength(3),
+                         QString::number(m.captured(3).toULongLong() + 1000000));
+        }
+        QFile file(dir.filePath("part.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(part.toUtf8()) > 0);
+        file.close();
+        const Ran ran = runLottoSim({"--merge", file.fileName()});
+        QCOMPARE(ran.exitCode, 2);
+        QVERIFY(ran.out.isEmpty());
+        QVERIFY2(oneCleanLine(ran.err) && ran.err.contains(reason.toUtf8()) && !ran.err.contains("FAKE"), ran.err);
     }
 };
 

@@ -4,11 +4,15 @@
 #include "SimPart.h"
 #include "SimRun.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -325,7 +329,49 @@ private slots:
         QTest::newRow("an interrupted part") << "interrupted"
                                              << "was interrupted before its end";
         QTest::newRow("a part that begins elsewhere") << "elsewhere"
-                                                      << "part 2/3 does not join the parts before it";
+                                                      << "part 2/3: its stretch of the stream is not that part's";
+        QTest::newRow("a part that ends elsewhere") << "ends elsewhere"
+                                                    << "part 2/3: its stretch of the stream is not that part's";
+        QTest::newRow("a bound on draws changed") << "bound"
+                                                  << "part 2/3: its bound on draws is not that part's";
+        QTest::newRow("the last part cut short") << "cut short"
+                                                 << "part 3/3: its walk ends where that part's does not";
+        QTest::newRow("a count raised") << "count"
+                                        << "part 2/3: the counts of field 1 at its draw # add up to 100# draws";
+        QTest::newRow("the draws raised") << "draws"
+                                          << "part 2/3: the values of its draw # do not follow from its record before";
+        QTest::newRow("a draw moved to a state no draw is in")
+            << "state"
+            << "part 2/3: field 1 has draws at its draw # in a state no draw is in";
+        QTest::newRow("six right with the Zusatzzahl on a tip")
+            << "six and zusatz"
+            << "part 2/3: field 1 has draws at its draw # in a state no draw is in";
+        QTest::newRow("counts that fall") << "fall"
+                                          << "part 2/3: the counts of field 1 fall before its draw #";
+        QTest::newRow("a record moved") << "record moved"
+                                        << "part 2/3: its record at its draw 6 is none that part keeps";
+        QTest::newRow("a record missing") << "record missing"
+                                          << "part 2/3: its record at its draw 5 is none that part keeps";
+        QTest::newRow("a record too many") << "record added"
+                                           << "part 3/3: its record at its draw";
+        QTest::newRow("a record's values too few") << "values"
+                                                   << "part 2/3: the values of its draw 2 do not follow";
+        QTest::newRow("no threads") << "threads 0"
+                                    << "part 2/3: its threads, 0, are not 1 to 256";
+        QTest::newRow("threads beyond 256") << "threads 257"
+                                            << "part 2/3: its threads, 257, are not 1 to 256";
+        QTest::newRow("seconds beyond any") << "seconds 1e308"
+                                            << "part 2/3: its time is not 0 to 10^12 seconds";
+        QTest::newRow("seconds below 0") << "seconds -1"
+                                         << "part 2/3: its time is not 0 to 10^12 seconds";
+        QTest::newRow("draws faster than any machine")
+            << "seconds 1e-12"
+            << "part 2/3: its time is not 0 to 10^12 seconds at up to 10^13 draws a second";
+        QTest::newRow("an engine that writes to the terminal")
+            << "engine"
+            << "part 2/3: its engine is not named by letters, digits, _ and - (at most 32)";
+        QTest::newRow("more draws than a run may have") << "draws beyond"
+                                                        << "not one lotto-sim makes";
     }
 
     void mergeRefuses()
@@ -366,9 +412,110 @@ private slots:
             rewrite(1, [](Json& j) { j["interrupted"] = true; });
         else if (problem == "elsewhere")
             rewrite(1, [](Json& j) { j["begin"] = 0; });
+        else if (problem == "ends elsewhere")
+            rewrite(1, [](Json& j) { j["end"] = j["end"].get<std::uint64_t>() + 1; });
+        else if (problem == "bound")
+            rewrite(1, [](Json& j) { j["max_draws"] = j["max_draws"].get<std::uint64_t>() - 1; });
+        else if (problem == "cut short")
+            rewrite(2, [](Json& j) { j["walked"][0] = j["walked"][0].get<std::uint64_t>() - 1; });
+        else if (problem.startsWith("threads "))
+            rewrite(1, [&](Json& j) { j["threads"] = problem.mid(8).toInt(); });
+        else if (problem.startsWith("seconds "))
+            rewrite(1, [&](Json& j) { j["seconds"] = problem.mid(8).toDouble(); });
+        else if (problem == "engine")
+            rewrite(1, [](Json& j) { j["engine"] = "avx512\x1b]0;pwned\x07\x1b[2J\nFAKE LINE"; });
+        else if (problem == "draws beyond")
+            for (int i = 0; i < 3; ++i)
+                rewrite(i, [](Json& j) { j["run"]["draws"] = MostDraws + 1; });
+        else // the counts and records of the middle part (the last for a record added)
+            rewrite(problem == "record added" ? 2 : 1, [&](Json& j) {
+                Json& walked = j["walked"][2];
+                Json& records = j["records"];
+                const auto add = [](Json& n, std::int64_t by) { n = std::uint64_t(n.get<std::int64_t>() + by); };
+                if (problem == "count")
+                    add(walked[0][0], 1000000);
+                else if (problem == "draws")
+                    add(j["walked"][0], 1000);
+                else if (problem == "state")
+                    add(walked[0][0], -1), add(walked[0][7], 1);
+                else if (problem == "six and zusatz")
+                    add(walked[0][0], -1), add(walked[0][6 + 8], 1);
+                else if (problem == "fall") // the last record ahead of the walk's end
+                    add(records.back()[2][0][0], -1000), add(records.back()[2][0][3], 1000);
+                else if (problem == "record moved")
+                    add(records[4][0], 1);
+                else if (problem == "record missing")
+                    records.erase(3);
+                else if (problem == "record added")
+                    records.push_back(j["walked"]);
+                else if (problem == "values")
+                    records[1][1] = records[0][1];
+            });
         const MergedRun merged = mergeParts(stdStrings(files));
+        // "#" in the reason: a number.
+        const QRegularExpression said(QRegularExpression::escape(reason).replace("\\#", "\\d+"));
+        QVERIFY2(QString::fromStdString(merged.error).contains(said), merged.error.c_str());
+        QVERIFY(merged.error.find('\n') == std::string::npos);
+    }
+
+    // Files that no part comes near in size or shape are refused by what
+    // they pass, as they are read, without reading them whole.
+    void partFilesBeyondTheLimits_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        const auto repeated = [](const QByteArray& piece, int times) { return piece.repeated(times); };
+        QTest::newRow("nested 100000 deep") << "{\"a\":" + repeated("[", 100000) + repeated("]", 100000) + ",\"b\":0}"
+                                            << "nested deeper than 16";
+        QTest::newRow("nested 17 deep in its run") << "{\"run\":" + repeated("[", 16) + repeated("]", 16) + "}"
+                                                   << "nested deeper than 16";
+        QTest::newRow("records beyond any part's") << "{\"records\":[" + repeated("[0,0,[]],", 262144) + "[0,0,[]]]}"
+                                                   << "more than 262144 records";
+        QTest::newRow("a long text") << "{\"engine\":\"" + repeated("x", 2000) + "\"}"
+                                     << "a text or number longer than 1024 bytes";
+        QTest::newRow("a long text of escapes") << "{\"engine\":\"" + repeated("\\\"", 600) + "\"}"
+                                                << "a text or number longer than 1024 bytes";
+        QTest::newRow("a long number") << "{\"seconds\":" + repeated("1", 2000) + "}"
+                                       << "a text or number longer than 1024 bytes";
+        QTest::newRow("many values besides the records") << "{\"run\":{\"tips\":[" + repeated("1,", 10000) + "1]}}"
+                                                         << "more than 10000 values besides its records";
+        QTest::newRow("a tally of 33 states") << "{\"walked\":[1,8,[[" + repeated("0,", 32) + "1]]]}"
+                                              << "not a part of a lotto-sim run";
+        QTest::newRow("a record of 13 tallies") << "{\"walked\":[0,0,[" + repeated("[" + repeated("0,", 31) + "0],", 12)
+                                                       + "[" + repeated("0,", 31) + "0]]]}"
+                                                << "not a part of a lotto-sim run";
+        QTest::newRow("records twice") << QByteArray("{\"records\":[],\"records\":[]}")
+                                       << "not a part of a lotto-sim run";
+        QTest::newRow("records not a list") << QByteArray("{\"records\":5}") << "not a part of a lotto-sim run";
+        QTest::newRow("a list, not an object") << QByteArray("[1,2]") << "not a part of a lotto-sim run";
+        QTest::newRow("larger than 4 GiB") << QByteArray() << "larger than 4294967296 bytes, more than any part";
+    }
+
+    void partFilesBeyondTheLimits()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const std::string file = dir.filePath("part.json").toStdString();
+        std::ofstream(file, std::ios::binary).write(content.constData(), content.size());
+        if (content.isEmpty()) // a sparse file: no disk space, and nothing of it read
+            std::filesystem::resize_file(file, (std::uint64_t(4) << 30) + 1);
+        const MergedRun merged = mergeParts({file});
         QVERIFY2(QString::fromStdString(merged.error).contains(reason), merged.error.c_str());
         QVERIFY(merged.error.find('\n') == std::string::npos);
+    }
+
+    // A pipe's size is not known before it is read: its bytes are counted.
+    void pipeBeyondTheSizeLimit()
+    {
+        QTemporaryDir dir;
+        const std::string fifo = dir.filePath("part.json").toStdString();
+        QCOMPARE(mkfifo(fifo.c_str(), 0600), 0);
+        std::jthread writer([&] { std::ofstream(fifo) << std::string(5000, ' ') << "{}"; });
+        PartFileLimits limits;
+        limits.bytes = 4096;
+        const MergedRun merged = mergeParts({fifo}, limits);
+        QVERIFY2(QString::fromStdString(merged.error).contains("larger than 4096 bytes"), merged.error.c_str());
     }
 };
 

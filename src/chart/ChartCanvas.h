@@ -1,4 +1,6 @@
 #pragma once
+#include "ChartFile.h"
+
 #include <QFont>
 #include <QPainter>
 
@@ -14,7 +16,8 @@ QFont chartFont(int pixels, bool bold = false);
 void drawFrame(QPainter& p, const QRectF& area, const std::string& title, const std::string& xLabel,
                const std::string& yLabel);
 
-// The reason it failed, or empty. Starts Qt's GUI layer for the fonts, on the
-// offscreen platform unless QT_QPA_PLATFORM names another.
-std::string writePainted(const std::string& title, const std::string& path,
+// Into `file`, opened at the start for `path`: the reason it failed, or
+// empty. Starts Qt's GUI layer for the fonts, on the offscreen platform
+// unless QT_QPA_PLATFORM names another.
+std::string writePainted(const std::string& title, ChartFile& file, const std::string& path,
                          const std::function<void(QPainter&)>& paint);

@@ -142,7 +142,7 @@ void paintMoney(QPainter& p, const MoneyChartData& chart)
 
 } // namespace
 
-std::string writeMoneyChart(const MoneyChartData& chart, const std::string& path)
+std::string writeMoneyChart(const MoneyChartData& chart, ChartFile& file, const std::string& path)
 {
-    return writePainted(chart.title, path, [&](QPainter& p) { paintMoney(p, chart); });
+    return writePainted(chart.title, file, path, [&](QPainter& p) { paintMoney(p, chart); });
 }

@@ -9,17 +9,9 @@
 #include <QPainterPath>
 #include <QSvgGenerator>
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <vector>
-#if __has_include(<unistd.h>)
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -177,7 +169,7 @@ QByteArray render(const std::string& title, const std::function<void(QPainter&)>
 
 // Qt's own remarks while it draws a chart (such as the missing runtime
 // folder of a session without a desktop) are kept, not printed: they matter
-// only if the chart fails, and then they go with the reason.
+// only if the chart cannot be drawn, and then they go with the reason.
 QStringList remarks;
 
 void keepRemark(QtMsgType, const QMessageLogContext&, const QString& text)
@@ -189,55 +181,6 @@ std::string withRemarks(std::string why)
 {
     if (!remarks.isEmpty())
         why += " (" + remarks.join(QStringLiteral("; ")).toStdString() + ")";
-    return why;
-}
-
-// Writes `bytes` all or as much as the device takes, and says why not.
-std::string writeInto(const std::string& file, const char* mode, const QByteArray& bytes)
-{
-    std::FILE* f = std::fopen(file.c_str(), mode);
-    if (!f)
-        return std::strerror(errno);
-    int error = 0;
-    if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), f) != std::size_t(bytes.size())
-        || std::fflush(f) != 0)
-        error = errno;
-#if __has_include(<unistd.h>)
-    if (!error && ::fsync(fileno(f)) != 0 && errno != EINVAL) // EINVAL: a device that keeps nothing
-        error = errno;
-#endif
-    if (std::fclose(f) != 0 && !error)
-        error = errno;
-    return error ? std::strerror(error) : "";
-}
-
-// Writes `bytes` whole or not at all, as Qt's QSaveFile does: into a new
-// file beside the file `path` names (through a link, the file it points to),
-// renamed over the old one only once every byte is on the disk. A full disk,
-// a second Ctrl-C or a crash halfway leave an earlier file as it was. A
-// device or pipe, which cannot be renamed over, is written into directly.
-// The reason it failed, or empty.
-std::string writeWhole(const std::string& path, const QByteArray& bytes)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path target = path;
-    if (fs::is_symlink(target, ec))
-        target = fs::weakly_canonical(target, ec);
-    const fs::file_status old = fs::status(target, ec);
-    if (fs::exists(old) && !fs::is_regular_file(old))
-        return writeInto(target.string(), "wb", bytes);
-    const std::string scratch = target.string() + ".part-" + std::to_string(std::random_device{}() % 1000000);
-    std::string why = writeInto(scratch, "wbx", bytes);
-    if (why.empty()) {
-        if (fs::exists(old)) // the old file's permissions go to the new one
-            fs::permissions(scratch, old.permissions(), ec);
-        fs::rename(scratch, target, ec);
-        if (!ec)
-            return {};
-        why = ec.message();
-    }
-    fs::remove(scratch, ec);
     return why;
 }
 
@@ -273,12 +216,13 @@ void drawFrame(QPainter& p, const QRectF& area, const std::string& title, const 
     p.drawText(QRectF(0, 10, ChartWidth, 24), Qt::AlignHCenter, QString::fromStdString(title));
 }
 
-std::string writeChart(const ChartData& chart, const std::string& path)
+std::string writeChart(const ChartData& chart, ChartFile& file, const std::string& path)
 {
-    return writePainted(chart.title, path, [&](QPainter& p) { paint(p, chart); });
+    return writePainted(chart.title, file, path, [&](QPainter& p) { paint(p, chart); });
 }
 
-std::string writePainted(const std::string& title, const std::string& path, const std::function<void(QPainter&)>& paint)
+std::string writePainted(const std::string& title, ChartFile& file, const std::string& path,
+                         const std::function<void(QPainter&)>& paint)
 {
     remarks.clear();
     const QtMessageHandler previous = qInstallMessageHandler(keepRemark);
@@ -295,11 +239,11 @@ std::string writePainted(const std::string& title, const std::string& path, cons
         static char* argv[] = {name, nullptr};
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
-    const QString file = QString::fromStdString(path);
-    const QByteArray bytes = render(title, paint, file.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive));
+    const QByteArray bytes = render(title, paint, file.png());
     if (bytes.isEmpty())
         return withRemarks("the chart could not be drawn");
-    if (const std::string why = writeWhole(path, bytes); !why.empty())
-        return withRemarks("the chart could not be written to \"" + path + "\": " + why);
+    // Qt's remarks have no part in why a file could not be written.
+    if (const std::string why = file.write(bytes.toStdString()); !why.empty())
+        return "the chart could not be written to \"" + path + "\": " + why;
     return {};
 }

@@ -1,6 +1,7 @@
 // lotto-sim: the window program's draw engine on the command line, as fast
 // as the machine allows, with the money and the years of the play.
 #include "EnginePath.h"
+#include "Interrupt.h"
 #include "SimChartData.h"
 #include "SimJson.h"
 #include "SimLanguage.h"
@@ -12,26 +13,30 @@
 #include "SimRun.h"
 #include "SimSetup.h"
 #include "SimSlip.h"
+#include "StandardOutput.h"
 #if LOTTO_SIM_CHART
 #include "SimChart.h"
 #endif
 
 #include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <exception>
+#include <new>
+#include <tuple>
 
 namespace {
 
 // Set by Ctrl-C; every stream of the run looks at it.
 std::atomic<bool> halt{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler stores into it");
 
-extern "C" void onInterrupt(int)
-{
-    halt.store(true);
-    std::signal(SIGINT, SIG_DFL); // a second Ctrl-C ends the program at once
-}
+#if !LOTTO_SIM_CHART
+struct ChartFile {}; // no chart to write
+#endif
+
+// The charts' files, opened when the run starts.
+struct Charts {
+    ChartFile odds, money;
+};
 
 int refuse(const std::string& why)
 {
@@ -47,17 +52,21 @@ double expectedDraws(const SimPlan& plan)
     return double(Combinations) / double(combinationsOfClass(plan.rules, plan.until)) / double(fieldsOf(plan));
 }
 
-// Prints the run's report under each rule set and writes its charts; 1 when
-// a chart could not be written.
-int report(const SimOptions& options, const std::vector<SimSetting>& settings, const SimResult& result)
+// Prints `text` on standard output, whole; 0, or 1 when it could not.
+int print(const std::string& text, const char* what)
 {
-    std::string chartProblem;
-#if LOTTO_SIM_CHART
-    if (!options.plot.empty())
-        chartProblem = writeChart(chartData(settings.front(), result), options.plot);
-    if (!options.moneyPlot.empty() && chartProblem.empty())
-        chartProblem = writeMoneyChart(moneyChartData(settings.front(), result), options.moneyPlot);
-#endif
+    if (const std::string why = writeStandardOutput(text); !why.empty()) {
+        std::fprintf(stderr, "lotto-sim: %s to standard output: %s\n", what, why.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+// Prints the run's report under each rule set, then writes its charts; 1
+// when the report or a chart could not be written (`lost`: the report).
+int report(const SimOptions& options, const std::vector<SimSetting>& settings, const SimResult& result,
+           [[maybe_unused]] Charts& charts, bool& lost)
+{
     std::string report;
     if (options.json && settings.size() == 1) {
         report = simJson(settings.front(), result);
@@ -78,26 +87,37 @@ int report(const SimOptions& options, const std::vector<SimSetting>& settings, c
         if (settings.size() > 1)
             report.append("\n").append(ruleSetsText(settings, result, width));
     }
-    std::fputs(report.c_str(), stdout);
-    std::fflush(stdout);
+    // The report first: the charts, drawn and written after it, may take a
+    // while, and a second Ctrl-C then ends the program at once.
+    lost = print(report, "cannot write the report") != 0;
+    std::string chartProblem;
+#if LOTTO_SIM_CHART
+    if (!options.plot.empty())
+        chartProblem = writeChart(chartData(settings.front(), result), charts.odds, options.plot);
+    if (!options.moneyPlot.empty() && chartProblem.empty())
+        chartProblem = writeMoneyChart(moneyChartData(settings.front(), result), charts.money, options.moneyPlot);
+#endif
     if (!chartProblem.empty())
         std::fprintf(stderr, "lotto-sim: %s\n", oneLine(chartProblem).c_str());
-    return chartProblem.empty() ? 0 : 1;
+    return lost || !chartProblem.empty() ? 1 : 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv, const std::string& outputProblem)
 {
     setUpLanguage();
     const SimParse parsed = parseSimArgs({argv + 1, argv + argc});
     if (!parsed.error.empty())
         return refuse(parsed.error);
     const SimOptions& options = parsed.options;
-    if (options.help || options.version) {
-        std::fputs((options.help ? simUsage() : simVersion()).c_str(), stdout);
-        return 0;
+    // Before any draw: hours later there would be nowhere to put the report.
+    if (!outputProblem.empty()) {
+        std::fprintf(stderr, "lotto-sim: %s: nowhere to write\n", outputProblem.c_str());
+        return 1;
     }
+    if (options.help)
+        return print(simUsage(), "cannot write the usage");
+    if (options.version)
+        return print(simVersion(), "cannot write the version");
 #if !LOTTO_SIM_CHART
     // Built without Qt (LOTTO_SIM_ONLY): no chart to draw.
     if (!options.plot.empty() || !options.moneyPlot.empty()) {
@@ -109,10 +129,14 @@ int main(int argc, char** argv)
     const EnginePathChoice engine = enginePathFromEnvironment();
     if (!engine.error.empty())
         return refuse(engine.error);
-    for (const auto& [file, option] : {std::pair{options.plot, "--plot"}, std::pair{options.moneyPlot, "--plot-money"}})
-        if (!file.empty())
-            if (const std::string problem = plotFileProblem(file, option); !problem.empty())
+    Charts charts;
+#if LOTTO_SIM_CHART
+    for (const auto& [file, option, chart] : {std::tuple{&options.plot, "--plot", &charts.odds},
+                                              std::tuple{&options.moneyPlot, "--plot-money", &charts.money}})
+        if (!file->empty())
+            if (const std::string problem = chart->open(*file, option); !problem.empty())
                 return refuse(problem);
+#endif
 
     if (options.merge) {
         const MergedRun merged = mergeParts(options.files);
@@ -122,37 +146,52 @@ int main(int argc, char** argv)
         }
         if ((!options.plot.empty() || !options.moneyPlot.empty()) && merged.settings.size() > 1)
             return refuse("--plot and --plot-money do not go with several rule sets: a chart shows one");
-        return report(options, merged.settings, merged.result);
+        bool lost = false;
+        return report(options, merged.settings, merged.result, charts, lost);
     }
 
     const std::vector<SimSetting> settings =
         settingsOf(options, {clockSeconds(), usableCores()}, enginePathName(engine.path));
     const SimPlan& plan = settings.front().plan;
 
-    std::signal(SIGINT, onInterrupt);
-    try {
-        if (options.part) {
-            const auto [part, parts] = *options.part;
-            const StreamJob job = partJob(plan, part, parts);
-            StreamRun run;
-            {
-                ProgressLine progress(plan.draws / parts, 0, settings.front().inYears);
-                run = runStream(job, plan.threads, plan.stretchValues, halt, std::ref(progress));
-            }
-            std::puts(partJson(settings, options.prizes, part, parts, job, run).dump().c_str());
-            std::fflush(stdout);
-            return run.interrupted ? 130 : 0;
-        }
-        SimResult result;
+    catchInterrupts(halt);
+    if (options.part) {
+        const auto [part, parts] = *options.part;
+        const StreamJob job = partJob(plan, part, parts);
+        StreamRun run;
         {
-            ProgressLine progress(options.draws || options.years ? plan.draws : 0, expectedDraws(plan),
-                                  settings.front().inYears);
-            result = runSimulation(plan, halt, std::ref(progress));
+            ProgressLine progress(plan.draws / parts, 0, settings.front().inYears);
+            run = runStream(job, plan.threads, plan.stretchValues, halt, std::ref(progress));
         }
-        const int status = report(options, settings, result);
-        return result.interrupted ? 130 : status;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "lotto-sim: %s\n", e.what());
-        return 1;
+        const std::string json = partJson(settings, options.prizes, part, parts, job, run).dump() + "\n";
+        if (print(json, "the part was not written whole"))
+            return 1;
+        return run.interrupted ? 130 : 0;
     }
+    SimResult result;
+    {
+        ProgressLine progress(options.draws || options.years ? plan.draws : 0, expectedDraws(plan),
+                              settings.front().inYears);
+        result = runSimulation(plan, halt, std::ref(progress));
+    }
+    bool lost = false;
+    const int status = report(options, settings, result, charts, lost);
+    return result.interrupted && !lost ? 130 : status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string outputProblem = keepStandardStreams();
+    // Whatever fails, in any thread, ends here with one line: out of memory
+    // too, which a worker thread, a large part file or a chart may run into.
+    try {
+        return run(argc, argv, outputProblem);
+    } catch (const std::bad_alloc&) {
+        std::fputs("lotto-sim: out of memory\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lotto-sim: %s\n", oneLine(e.what()).c_str());
+    }
+    return 1;
 }

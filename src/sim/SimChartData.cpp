@@ -10,11 +10,7 @@
 #include <map>
 #include <random>
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <limits>
 
 void band95(double n, double p, double& lowCount, double& highCount)
@@ -212,26 +208,4 @@ MoneyChartData moneyChartData(const SimSetting& s, const SimResult& r)
         chart.band.push_back({years(n), spent * (back - 1), low / 100 - spent, high / 100 - spent});
     }
     return chart;
-}
-
-std::string plotFileProblem(const std::string& path, const std::string& option)
-{
-    const std::filesystem::path file(path);
-    std::string extension = file.extension().string();
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (extension != ".svg" && extension != ".png")
-        return option + ": \"" + path + "\" does not end in .svg or .png";
-    std::error_code error;
-    const bool existed = std::filesystem::exists(file, error);
-    if (std::filesystem::is_directory(file, error))
-        return option + ": \"" + path + "\" is a folder";
-    // Opened for appending, a file that is there keeps what it holds.
-    std::FILE* f = std::fopen(path.c_str(), "ab");
-    if (!f)
-        return option + ": cannot write \"" + path + "\": " + std::strerror(errno);
-    std::fclose(f);
-    if (!existed)
-        std::filesystem::remove(file, error);
-    return {};
 }

@@ -78,7 +78,3 @@ WinLaw winLaw(const SimSetting& setting);
 // that a jackpot that a run that long seldom sees widens the band only as
 // often as it comes.
 void wonBand95(const WinLaw& law, std::uint64_t draws, double& low, double& high);
-
-// Why `path` cannot take the chart, or empty: it must end in .svg or .png
-// and be a file that can be written. Leaves no file behind.
-std::string plotFileProblem(const std::string& path, const std::string& option = "--plot");

@@ -191,14 +191,12 @@ std::string storeFile(SimOptions& o, const Option& option, const std::string& te
     return {};
 }
 
-constexpr std::uint64_t any = std::numeric_limits<std::uint64_t>::max();
-constexpr std::uint64_t mostDraws = any;
 constexpr std::uint64_t maxStake = 1000000, maxPrize = std::uint64_t{100000000000};
 
 const Option options[] = {
-    {"--draws", "N", 0, mostDraws, storeWhole<&SimOptions::draws>,
+    {"--draws", "N", 0, MostDraws, storeWhole<&SimOptions::draws>,
      trLater("how many draws; needed unless --years or --until gives the end, and with --until the most to make")},
-    {"--years", "Y", 0, mostDraws / DrawsPerYear, storeWhole<&SimOptions::years>,
+    {"--years", "Y", 0, MostDraws / DrawsPerYear, storeWhole<&SimOptions::years>,
      trLater("Y years of two draws a week, 104 draws a year, in place of --draws; the report then speaks in "
              "years")},
     {"--seed", "S", 0, std::numeric_limits<std::uint32_t>::max(), storeWhole<&SimOptions::seed>,
@@ -226,7 +224,7 @@ const Option options[] = {
      trLater("the prize of one win of class K instead of its quota; may be given for each class"), 9},
     {"--until", "K", 1, 9, storeWhole<&SimOptions::until>,
      trLater("draw until the first draw of class K for any field (or --draws draws, --years years)")},
-    {"--threads", "T", 1, 256, storeWhole<&SimOptions::threads>,
+    {"--threads", "T", 1, MostThreads, storeWhole<&SimOptions::threads>,
      trLater("draw on T threads, 1 to 256 (default: every processor the process may run on); every T draws the "
              "very same stream")},
     {"--part", "I/N", 1, 65536, storePart,
@@ -381,6 +379,8 @@ SimParse parseSimArgs(const std::vector<std::string>& args)
             return refuse(why);
     }
     const SimOptions& o = p.options;
+    if ((o.help || o.version) && !o.files.empty())
+        return refuse("unknown argument \"" + o.files.front() + "\"");
     if (o.help || o.version)
         return p;
     if (o.tips.size() + o.systems.size() > MaxTips)

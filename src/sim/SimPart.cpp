@@ -1,12 +1,12 @@
 #include "SimPart.h"
 
+#include "SimPartCheck.h"
 #include "SimRules.h"
 #include "SimSetup.h"
 #include "SimSlip.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <set>
@@ -136,17 +136,9 @@ Json recordJson(const StreamRecord& r)
     return Json::array({r.draws, r.position, tallies});
 }
 
-StreamRecord recordOf(const Json& j, std::size_t tips)
+// A record as read, with the slip's number of tallies.
+StreamRecord recordOf(const StreamRecord& r, std::size_t tips)
 {
-    StreamRecord r{whole<std::uint64_t>(j.at(0)), whole<std::uint64_t>(j.at(1)), {}};
-    for (const Json& t : j.at(2)) {
-        TipTally tally;
-        if (t.size() != StateSlots)
-            throw std::runtime_error("tally");
-        for (int k = 0; k < StateSlots; ++k)
-            tally.perState[k] = whole<std::uint64_t>(t.at(std::size_t(k)));
-        r.tallies.push_back(tally);
-    }
     if (r.tallies.size() != tips)
         throw std::runtime_error("tallies");
     return r;
@@ -160,17 +152,18 @@ struct Part {
     std::string engine;
     unsigned threads = 0;
     double seconds = 0;
+    std::uint64_t maxDraws = 0;
     StretchWalk walk;
 };
 
 // The part in `file`, or why it is none.
-std::string readPart(const std::string& file, Part& part)
+std::string readPart(const std::string& file, const PartFileLimits& limits, Part& part)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return file + ": cannot be read";
+    PartFile read;
+    if (const std::string why = readPartFile(file, limits, read); !why.empty())
+        return file + ": " + why;
     try {
-        const Json j = Json::parse(in);
+        const Json& j = read.head;
         if (whole<int>(j.at("lotto_sim_part")) != FormatVersion)
             return file + ": a part of another version of lotto-sim";
         part.file = file;
@@ -187,10 +180,11 @@ std::string readPart(const std::string& file, Part& part)
         StretchWalk& w = part.walk;
         w.begin = whole<std::uint64_t>(j.at("begin"));
         w.end = j.at("end").is_null() ? UINT64_MAX : whole<std::uint64_t>(j.at("end"));
+        part.maxDraws = whole<std::uint64_t>(j.at("max_draws"));
         w.checkpoints.push_back({0, w.begin, std::vector<TipTally>(tips)});
-        for (const Json& r : j.at("records"))
+        for (const StreamRecord& r : read.records)
             w.checkpoints.push_back(recordOf(r, tips));
-        w.checkpoints.push_back(recordOf(j.at("walked"), tips));
+        w.checkpoints.push_back(recordOf(read.walked.value(), tips));
         for (std::size_t i = 1; i < w.checkpoints.size(); ++i)
             if (w.checkpoints[i].draws < w.checkpoints[i - 1].draws)
                 throw std::runtime_error("order");
@@ -209,6 +203,8 @@ std::string settingsOf(const Json& run, std::vector<SimSetting>& settings)
         SimPlan plan;
         plan.seed = whole<std::uint32_t>(run.at("seed"));
         plan.draws = whole<std::uint64_t>(run.at("draws"));
+        if (plan.draws > MostDraws)
+            throw std::runtime_error("draws");
         plan.tips.clear();
         for (const Json& t : run.at("tips")) {
             TipNumbers& tip = plan.tips.emplace_back();
@@ -328,13 +324,13 @@ Json partJson(const std::vector<SimSetting>& settings, const std::vector<GivenPr
             {"records", records}};
 }
 
-MergedRun mergeParts(const std::vector<std::string>& files)
+MergedRun mergeParts(const std::vector<std::string>& files, const PartFileLimits& limits)
 {
     MergedRun merged;
     std::map<unsigned, Part> byIndex;
     for (const std::string& file : files) {
         Part part;
-        if (std::string why = readPart(file, part); !why.empty())
+        if (std::string why = readPart(file, limits, part); !why.empty())
             return {{}, {}, 0, why};
         if (!byIndex.empty()) {
             const Part& first = byIndex.begin()->second;
@@ -365,13 +361,15 @@ MergedRun mergeParts(const std::vector<std::string>& files)
     std::set<std::string> engines;
     s.plan.threads = 0;
     for (const auto& [index, part] : byIndex) {
+        const std::string name = "part " + std::to_string(index) + "/" + std::to_string(merged.parts);
+        const StreamJob own = partJob(s.plan, index, merged.parts);
+        if (part.maxDraws != own.maxDraws)
+            return {{}, {}, 0, part.file + ": " + name + ": its bound on draws is not that part's"};
+        if (const std::string why = partProblem(own, part.walk, part.engine, part.threads, part.seconds); !why.empty())
+            return {{}, {}, 0, part.file + ": " + name + ": " + why};
         join.add(part.walk, never, true);
         if (join.failed())
-            return {{},
-                    {},
-                    0,
-                    part.file + ": part " + std::to_string(index) + "/" + std::to_string(merged.parts)
-                        + " does not join the parts before it"};
+            return {{}, {}, 0, part.file + ": " + name + " does not join the parts before it"};
         engines.insert(part.engine);
         s.plan.threads += part.threads;
         merged.result.seconds = std::max(merged.result.seconds, part.seconds);

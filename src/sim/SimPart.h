@@ -1,6 +1,7 @@
 #pragma once
 #include "SimJson.h"
 #include "SimMoney.h"
+#include "SimPartFile.h"
 #include "SimReport.h"
 #include "SimRun.h"
 
@@ -37,5 +38,6 @@ struct MergedRun {
     std::string error; // one line; empty when the parts merged
 };
 
-// Reads the parts' files and joins them into the whole run.
-MergedRun mergeParts(const std::vector<std::string>& files);
+// Reads the parts' files, each within `limits` and checked against itself
+// and its run (see SimPartCheck.h), and joins them into the whole run.
+MergedRun mergeParts(const std::vector<std::string>& files, const PartFileLimits& limits = {});

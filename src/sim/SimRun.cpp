@@ -1,13 +1,17 @@
 #include "SimRun.h"
 
+#include "CpuQuota.h"
 #include "SimSlip.h"
 
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <set>
+#include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -45,10 +49,17 @@ private:
 // the cutoff: stretches after it are abandoned, since the stream ends there
 // unless the join finds that stop came before the walk met the stream; then
 // the cutoff goes up again and the abandoned stretches are handed out anew.
+// At most `drawing` threads walk at once, as many as the process has
+// processors: more would only take turns on them, each turn evicting the
+// others' blocks from the caches, while the join, waiting for a stretch
+// whose thread is not running, falls behind the walks, which then run on
+// past the run's end (256 threads on 15 processors drew 6 times the run's
+// draws, each 5 times as slowly).
 class Stretches {
 public:
-    Stretches(const StreamJob& job, std::uint64_t stretchValues, std::atomic<bool>& halt)
-        : job_(job), size_(std::max<std::uint64_t>(stretchValues, 1)), halt_(halt), join_(job)
+    Stretches(const StreamJob& job, std::uint64_t stretchValues, unsigned drawing, std::atomic<bool>& halt)
+        : job_(job), size_(std::max<std::uint64_t>(stretchValues, 1)), drawing_(std::max(drawing, 1u)), halt_(halt),
+          join_(job)
     {
         const std::uint64_t span = job.end - job.begin;
         count_ = job.end == UINT64_MAX ? UINT64_MAX : span / size_ + (span % size_ != 0);
@@ -66,15 +77,25 @@ public:
                 changed_.wait_for(lock, std::chrono::milliseconds(20));
             if (finished_ || halt_.load(std::memory_order_relaxed))
                 return;
+            // A turn of its own to wait for: woken all at each change, the
+            // waiting threads took the mutex from the walking ones, one by one.
+            if (walking_ == drawing_) {
+                turn_.wait_for(lock, std::chrono::milliseconds(100));
+                continue;
+            }
             const std::uint64_t k = takeNext();
+            ++walking_;
             lock.unlock();
             StretchWalk walk = walkStretch(job_, beginOf(k), beginOf(k + 1), most, halt_, [&] {
                 return k > cutoff_.load(std::memory_order_relaxed) || finished_.load(std::memory_order_relaxed);
             });
             lock.lock();
+            --walking_;
+            turn_.notify_one();
             if (walk.halted) {
                 redo_.insert(k);
                 changed_.notify_all();
+                turn_.notify_all(); // the halt may end them all
                 continue;
             }
             if (walk.stopped && k < cutoff_.load(std::memory_order_relaxed))
@@ -84,6 +105,19 @@ public:
                 joinFinished(lock);
         }
     }
+
+    // A thread that failed (out of memory) ends the run: the others stop
+    // at their next checkpoint, and the first failure is passed on.
+    void fail(std::exception_ptr failure)
+    {
+        const std::lock_guard lock(mutex_);
+        if (!failure_)
+            failure_ = failure;
+        finished_ = true;
+        changed_.notify_all();
+        turn_.notify_all();
+    }
+    std::exception_ptr failure() const { return failure_; }
 
     const StreamJoin& join() const { return join_; }
     std::uint64_t joinedDraws() const { return joined_.load(std::memory_order_relaxed); }
@@ -129,6 +163,8 @@ private:
         }
         joining_ = false;
         changed_.notify_all();
+        if (finished_)
+            turn_.notify_all();
     }
 
     std::uint64_t lowestStop() const
@@ -141,17 +177,20 @@ private:
 
     const StreamJob& job_;
     const std::uint64_t size_;
+    const unsigned drawing_;
     std::atomic<bool>& halt_;
     std::uint64_t count_ = 0;
 
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable changed_, turn_;
     // Under mutex_; the atomics are also read without it, as hints to give up a walk.
     std::uint64_t frontier_ = 0; // the first stretch never handed out
     std::set<std::uint64_t> redo_;
     std::map<std::uint64_t, StretchWalk> done_;
     std::uint64_t nextJoin_ = 0;
     bool joining_ = false;
+    unsigned walking_ = 0;
+    std::exception_ptr failure_;
     std::atomic<std::uint64_t> cutoff_{UINT64_MAX};
     std::atomic<bool> finished_{false};
     std::atomic<std::uint64_t> joined_{0};
@@ -170,12 +209,15 @@ std::uint64_t nextSampleAfter(std::uint64_t n)
 
 unsigned usableCores()
 {
+    unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
 #ifdef __linux__
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
+        cores = static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
+    if (const unsigned quota = cpuQuotaCores(); quota > 0)
+        cores = std::min(cores, quota);
 #endif
-    return std::max(std::thread::hardware_concurrency(), 1u);
+    return cores;
 }
 
 StreamJob streamJobOf(const SimPlan& plan)
@@ -209,7 +251,7 @@ SimSample sampleOf(const StreamRecord& record)
 StreamRun runStream(const StreamJob& job, unsigned threads, std::uint64_t stretchValues, std::atomic<bool>& halt,
                     const std::function<void(std::uint64_t)>& progress, std::chrono::milliseconds interval)
 {
-    Stretches stretches(job, stretchValues, halt);
+    Stretches stretches(job, stretchValues, std::min(threads, usableCores()), halt);
     std::mutex mutex;
     std::condition_variable allDone;
     unsigned running = std::max(threads, 1u);
@@ -220,13 +262,20 @@ StreamRun runStream(const StreamJob& job, unsigned threads, std::uint64_t stretc
         try {
             for (unsigned t = 0; t < std::max(threads, 1u); ++t)
                 pool.emplace_back([&] {
-                    stretches.work();
+                    try {
+                        stretches.work();
+                    } catch (...) { // escaping the thread, it would end the program
+                        stretches.fail(std::current_exception());
+                    }
                     const std::lock_guard lock(mutex);
                     if (--running == 0)
                         allDone.notify_one();
                 });
+        } catch (const std::system_error& e) {
+            stretches.fail(nullptr); // the threads started end at once and are joined
+            throw std::runtime_error("cannot start " + std::to_string(threads) + " threads: " + e.what());
         } catch (...) {
-            halt = true; // the threads started end at once and are joined
+            stretches.fail(nullptr);
             throw;
         }
         std::unique_lock lock(mutex);
@@ -238,6 +287,8 @@ StreamRun runStream(const StreamJob& job, unsigned threads, std::uint64_t stretc
             }
     }
     const auto end = std::chrono::steady_clock::now();
+    if (stretches.failure())
+        std::rethrow_exception(stretches.failure());
 
     const StreamJoin& join = stretches.join();
     StreamRun run;

@@ -18,6 +18,14 @@ using SystemNumbers = std::vector<std::int32_t>;
 // work finely and a join is rare beside the drawing.
 constexpr std::uint64_t DefaultStretchValues = std::uint64_t(1) << 24;
 
+// The most draws a run may have: their values, about 8.47 a draw, and the
+// fifty deviations by which a part looks past its end stay below 2^64,
+// where a value's position would overflow (the last of 2 * 10^18 draws
+// ends near value 1.7 * 10^19, of 1.8 * 10^19).
+constexpr std::uint64_t MostDraws = 2000000000000000000;
+// The most threads a run may ask for.
+constexpr unsigned MostThreads = 256;
+
 // A run of lotto-sim: the first `draws` draws of the stream seeded with
 // `seed`, against a slip of up to twelve tips and systems with one super
 // number. Any number of threads draws the very same stream. With `until`
@@ -58,7 +66,8 @@ struct SimResult {
     std::uint64_t endState = 0; // the generator's state after the last draw
 };
 
-// The processors this process may run on (its affinity), at least 1.
+// The processors this process may run on (its affinity), and no more than
+// its control group's CPU quota grants (see CpuQuota.h); at least 1.
 unsigned usableCores();
 
 // The stream a plan draws, with a record at each of the chart's samples.
@@ -69,7 +78,9 @@ std::uint64_t nextSampleAfter(std::uint64_t n);
 
 // A stream drawn on `threads` threads in stretches of `stretchValues`
 // values, joined in order: its counts are those of one thread, whatever
-// the threads and stretches.
+// the threads and stretches. Of more threads than usableCores() that many
+// draw at a time. A thread's failure (out of memory) ends the run and is
+// thrown here.
 struct StreamRun {
     std::uint64_t draws = 0;
     std::uint64_t position = 0; // where the next draw would begin
