@@ -328,8 +328,6 @@ fault sim-later-parts-keep-no-samples src/sim/SimPart.cpp \
   'fewest ? UINT64_MAX : nextSampleAfter(n)'
 fault sim-merge-reads-a-part-a-draw-late src/sim/SimPart.cpp \
   'w.begin = whole<std::uint64_t>(j.at("begin"));' 'w.begin = whole<std::uint64_t>(j.at("begin")) + 8;'
-fault sim-chart-written-in-place src/chart/SimChart.cpp \
-  'std::string why = writeInto(scratch, "wbx", bytes);' 'std::string why = writeInto(target.string(), "wb", bytes);'
 # lotto-sim as a person reads it: the width, the verdict, the years, the
 # slip's exact chances and the money chart.
 fault sim-column-one-too-narrow src/sim/SimTable.cpp \
@@ -348,6 +346,96 @@ fault sim-years-of-52-draws src/sim/SimSetup.cpp \
   '*options.years * DrawsPerYear' '*options.years * 52'
 fault sim-money-chart-without-the-wins src/sim/SimChartData.cpp \
   'double(m.won - m.spent) / 100' 'double(-m.spent) / 100'
+# lotto-sim's output: written whole or said not to be, up to its close.
+fault sim-output-failure-unsaid src/cli/StandardOutput.cpp \
+  'return error ? std::strerror(error) : "";' 'return "";'
+fault sim-closed-output-taken src/cli/StandardOutput.cpp \
+  $'    if (outClosed)\n        return "standard output is closed";' ''
+fault sim-part-written-half-unsaid src/cli/lotto_sim.cpp \
+  'if (print(json, "the part was not written whole"))' 'if (print(json, "the part was not written whole") && false)'
+fault sim-out-of-memory-unsaid src/cli/lotto_sim.cpp \
+  $'    } catch (const std::bad_alloc&) {\n        std::fputs("lotto-sim: out of memory\\n", stderr);\n' ''
+fault sim-worker-failure-escapes-its-thread src/sim/SimRun.cpp \
+  'stretches.fail(std::current_exception());' 'throw;'
+# Ctrl-C: one keypress reaching the program twice, and one its parent ignores.
+fault sim-interrupt-twice-at-once-ends-it src/cli/Interrupt.cpp \
+  '} else if (at - first >= SameKeypress) {' '} else {'
+fault sim-ignored-interrupt-caught src/cli/Interrupt.cpp \
+  'if (sigaction(SIGINT, nullptr, &old) != 0 || old.sa_handler == SIG_IGN)' 'if (sigaction(SIGINT, nullptr, &old) != 0)'
+# Limits of the command line and of the threads.
+fault sim-draws-beyond-64-bit-values src/sim/SimOptions.cpp \
+  '{"--draws", "N", 0, MostDraws,' '{"--draws", "N", 0, UINT64_MAX,'
+fault sim-help-takes-a-stray-word src/sim/SimOptions.cpp \
+  'if ((o.help || o.version) && !o.files.empty())' 'if (false)'
+fault sim-cpu-quota-ignored src/sim/SimRun.cpp \
+  'cores = std::min(cores, quota);' '(void)quota;'
+fault cpu-quota-period-ignored src/sim/CpuQuota.cpp \
+  'return quota / period;' 'return quota / 100000;'
+fault cpu-quota-of-the-group-alone src/sim/CpuQuota.cpp \
+  $'            if (folder.size() <= mount->point.size())\n                break;' $'            break;'
+fault cpu-quota-rounded-down src/sim/CpuQuota.cpp \
+  'std::ceil(*least - 1e-9)' 'std::floor(*least)'
+# The part reader's limits.
+fault parts-nested-without-end src/sim/SimPartFile.cpp \
+  'return open_.size() < std::size_t(limits_.depth)' 'return true'
+fault parts-records-without-end src/sim/SimPartFile.cpp \
+  'if (part_.records.size() == limits_.records)' 'if (false)'
+fault parts-texts-without-end src/sim/SimPartFile.cpp \
+  'if (token_ > limits_.tokenBytes)' 'if (false)'
+fault parts-values-without-end src/sim/SimPartFile.cpp \
+  'if (++values_ > limits_.values)' 'if (false)'
+fault parts-size-not-looked-at src/sim/SimPartFile.cpp \
+  'std::filesystem::file_size(file, ec) > limits.bytes && !ec' 'false'
+fault parts-bytes-not-counted src/sim/SimPartFile.cpp \
+  'if (++bytes_ > limits_.bytes)' 'if (false)'
+fault parts-records-given-twice-joined src/sim/SimPartFile.cpp \
+  'if (top() == Kind::Head && !keys_.insert(k).second)' 'if (false)'
+fault parts-records-of-any-kind src/sim/SimPartFile.cpp \
+  $'            || (o.kind == Kind::Head && (key_ == "records" || key_ == "walked"))) {' ') {'
+# A merge's checks of each part.
+fault merge-counts-not-added-up src/sim/SimPartCheck.cpp 'if (sum != now.draws)' 'if (false)'
+fault merge-falling-counts-taken src/sim/SimPartCheck.cpp 'if (count < before.tallies[t].perState[s])' 'if (false)'
+fault merge-impossible-states-taken src/sim/SimPartCheck.cpp \
+  'if (count != 0 && (impossibleStates(numbersPlayed(fields[t])) >> s & 1u))' 'if (false)'
+fault merge-records-anywhere src/sim/SimPartCheck.cpp \
+  'if (draws != next || draws > walked.draws)' 'if (draws > walked.draws)'
+fault merge-last-records-missing src/sim/SimPartCheck.cpp 'if (next <= walked.draws)' 'if (false)'
+fault merge-values-per-draw-unchecked src/sim/SimPartCheck.cpp \
+  '(now.draws - before.draws) * FewestValuesPerDraw' '0'
+fault merge-threads-beyond-256 src/sim/SimPartCheck.cpp \
+  'if (threads < 1 || threads > MostThreads)' 'if (threads < 1)'
+fault merge-seconds-of-any-size src/sim/SimPartCheck.cpp \
+  'if (!std::isfinite(seconds) || seconds < 0 || seconds > MostSeconds' 'if (seconds < 0'
+fault merge-draws-at-any-rate src/sim/SimPartCheck.cpp 'seconds * MostDrawsPerSecond' 'seconds * 1e300'
+fault merge-engine-of-any-text src/sim/SimPartCheck.cpp 'if (!engineName(engine))' 'if (false)'
+fault merge-stretch-end-unchecked src/sim/SimPartCheck.cpp \
+  'if (walk.begin != job.begin || walk.end != job.end)' 'if (walk.begin != job.begin)'
+fault merge-walk-end-unchecked src/sim/SimPartCheck.cpp \
+  'if (walked.draws > job.maxDraws || (walked.draws < job.maxDraws && walked.position < job.end))' \
+  'if (walked.draws > job.maxDraws)'
+fault merge-bound-on-draws-unchecked src/sim/SimPart.cpp 'if (part.maxDraws != own.maxDraws)' 'if (false)'
+fault merge-runs-beyond-64-bit-values src/sim/SimPart.cpp 'if (plan.draws > MostDraws)' 'if (false)'
+# The chart's file: checked at the start, written whole where it was checked.
+fault sim-chart-written-in-place src/chart/ChartFile.cpp \
+  'if (!error && renameat(folderFd_, scratch.c_str(), folderFd_, name_.c_str()) != 0)' \
+  'if (!error && (unlinkat(folderFd_, scratch.c_str(), 0), writeAll(openat(folderFd_, name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), bytes)) != 0)'
+fault chart-fifo-taken src/chart/ChartFile.cpp 'if (exists && !S_ISREG(st.st_mode))' 'if (false)'
+fault chart-folder-not-tried src/chart/ChartFile.cpp \
+  $'    if (fd < 0)\n        return "--plot: cannot write " + quoted(path) + ": its folder' $'    if (false)\n        return "--plot: cannot write " + quoted(path) + ": its folder'
+fault chart-link-to-nothing-taken src/chart/ChartFile.cpp \
+  $'        if (std::string why = followLink(path, target, st); !why.empty())\n            return why;' $'        followLink(path, target, st);'
+fault chart-read-only-file-replaced src/chart/ChartFile.cpp \
+  'if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)' 'if (false)'
+fault chart-sticky-folder-ignored src/chart/ChartFile.cpp \
+  'if ((folder.st_mode & S_ISVTX) && me != 0' 'if (false && me != 0'
+fault chart-permissions-lost src/chart/ChartFile.cpp 'if (!error && keepMode_ && fchmod(fd, mode_) != 0)' 'if (false)'
+fault chart-signals-not-waiting src/chart/ChartFile.cpp '    const SignalsWait wait;' ''
+fault chart-error-with-qts-remarks src/chart/SimChart.cpp \
+  'return "the chart could not be written to \"" + path + "\": " + why;' \
+  'return withRemarks("the chart could not be written to \"" + path + "\": " + why);'
+# The window: a QT_SCALE_FACTOR that Qt crashes on.
+fault window-scale-factor-taken-as-it-is platform/ScaleFactor.cpp \
+  'if (number && std::isfinite(factor) && factor > 0 && factor <= 16)' 'if (true)'
 
 # The web page: the picture after a record, the stream after Stop, the
 # money's rule set, the window's texts and fields; lotto-sim under node.
@@ -406,9 +494,11 @@ sync_tree() {
 }
 sync_tree
 
-# Small settings keep a run short; a hung test is cut off.
+# Small settings keep a run short; a hung test is cut off. MUTATE_JOBS: the
+# builds' and tests' jobs (2, as CI's machines have cores).
 export LOTTO_CLOSE_ROUNDS=1 LOTTO_STRESS_PRESSES=300
-build() { cmake --build "$tree/build" -j2 >"$tree/build.log" 2>&1; }
+jobs=${MUTATE_JOBS:-2}
+build() { cmake --build "$tree/build" -j"$jobs" >"$tree/build.log" 2>&1; }
 # A fault that hangs leaves the programs a test started running when the
 # test is cut off; they would starve the next fault's tests into timeouts.
 # (/proc rather than pkill, which not every Debian system has.)
@@ -421,7 +511,7 @@ stop_leftovers() {
 }
 # The names of the tests that fail, one line each; empty when all pass.
 failing_tests() {
-  (cd "$tree/build" && ctest -j2 --timeout 120 >"$tree/ctest.log" 2>&1) || true
+  (cd "$tree/build" && ctest -j"$jobs" --timeout 120 >"$tree/ctest.log" 2>&1) || true
   stop_leftovers
   sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (.*)$/\1/p' "$tree/ctest.log"
 }

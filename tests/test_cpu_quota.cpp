@@ -25,6 +25,7 @@ private slots:
         QTest::newRow("v2, a processor and a half") << "0::/a\n"
                                                     << v2 << QStringList{"cg/a/cpu.max=150000 100000"} << 2u;
         QTest::newRow("v2, half a processor") << "0::/a\n" << v2 << QStringList{"cg/a/cpu.max=50000 100000"} << 1u;
+        QTest::newRow("v2, a period of 50 ms") << "0::/a\n" << v2 << QStringList{"cg/a/cpu.max=100000 50000"} << 2u;
         QTest::newRow("v2, a parent's quota is less")
             << "0::/a/b/c\n"
             << v2

@@ -352,6 +352,12 @@ private slots:
                                         << "part 2/3: its record at its draw 6 is none that part keeps";
         QTest::newRow("a record missing") << "record missing"
                                           << "part 2/3: its record at its draw 5 is none that part keeps";
+        QTest::newRow("the last record missing") << "last record missing"
+                                                 << "part 2/3: it lacks the record at its draw #";
+        QTest::newRow("records given twice") << "records twice"
+                                             << "not a part of a lotto-sim run";
+        QTest::newRow("records not a list") << "records a number"
+                                            << "not a part of a lotto-sim run";
         QTest::newRow("a record too many") << "record added"
                                            << "part 3/3: its record at its draw";
         QTest::newRow("a record's values too few") << "values"
@@ -424,7 +430,17 @@ private slots:
             rewrite(1, [&](Json& j) { j["seconds"] = problem.mid(8).toDouble(); });
         else if (problem == "engine")
             rewrite(1, [](Json& j) { j["engine"] = "avx512\x1b]0;pwned\x07\x1b[2J\nFAKE LINE"; });
-        else if (problem == "draws beyond")
+        else if (problem == "records twice") { // the records in two halves, as a reader that joins them would take them
+            Json j = Json::parse(std::ifstream(files[1].toStdString()));
+            const Json records = j["records"];
+            j.erase("records");
+            std::string text = j.dump();
+            text.pop_back();
+            const auto half = records.begin() + std::ptrdiff_t(records.size() / 2);
+            text += ",\"records\":" + Json(std::vector<Json>(records.begin(), half)).dump()
+                    + ",\"records\":" + Json(std::vector<Json>(half, records.end())).dump() + "}";
+            std::ofstream(files[1].toStdString()) << text;
+        } else if (problem == "draws beyond")
             for (int i = 0; i < 3; ++i)
                 rewrite(i, [](Json& j) { j["run"]["draws"] = MostDraws + 1; });
         else // the counts and records of the middle part (the last for a record added)
@@ -446,6 +462,10 @@ private slots:
                     add(records[4][0], 1);
                 else if (problem == "record missing")
                     records.erase(3);
+                else if (problem == "last record missing")
+                    records.erase(records.size() - 1);
+                else if (problem == "records a number")
+                    records = 5;
                 else if (problem == "record added")
                     records.push_back(j["walked"]);
                 else if (problem == "values")

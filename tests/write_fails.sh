@@ -40,7 +40,8 @@ on_full_disk() {
     head -c 16384 /dev/zero >"$dir/filler" 2>/dev/null
     target=$dir.out
     [[ $out == out ]] && target=$dir/out
-    QT_QPA_PLATFORM=offscreen "$sim" "${@//\{\}/$dir/$kept}" >"$target" 2>"$dir.err"
+    # Without a runtime folder Qt makes a remark, which has no place in why a file was not written.
+    env -u XDG_RUNTIME_DIR QT_QPA_PLATFORM=offscreen "$sim" "${@//\{\}/$dir/$kept}" >"$target" 2>"$dir.err"
     echo "status $?" >"$dir.status"
     cat "$dir/$kept" >"$dir.left"
     [[ $out == out ]] && cp "$dir/out" "$dir.out"
@@ -70,24 +71,32 @@ on_full_disk kept out "${run[@]}" --draws 1000
 [[ $status == "status 1" && $err == *"cannot write the report to standard output: No space left on device" ]] ||
   problem "ended with $status: $err"
 
-# A folder that takes no new file, as a user who may write the chart's old
-# file in it but not replace it.
-what="a chart in a read-only folder"
-if command -v setpriv >/dev/null && [[ $(id -u) -eq 0 ]]; then
-  mkdir -p "$scratch/ro"
-  printf "an old chart\n" >"$scratch/ro/odds.svg"
-  chmod 0666 "$scratch/ro/odds.svg"
-  chmod 0555 "$scratch/ro"
-  chmod 0755 "$scratch"
-  status=0
+# As a user who is not root: a folder that takes no new file, where the
+# chart's old file could be written but not replaced; an old chart that is
+# not the user's to write; another user's chart in a sticky folder such as
+# /tmp, which only its owner may replace. Each is refused before the run.
+# as_nobody WHAT MODE_OF_FOLDER MODE_OF_CHART REASON
+as_nobody() {
+  what=$1
+  local folder=$scratch/${1// /-} status=0 err
+  mkdir -p "$folder"
+  printf "an old chart\n" >"$folder/odds.svg"
+  chmod "$3" "$folder/odds.svg"
+  chmod "$2" "$folder"
   err=$(setpriv --reuid=65534 --regid=65534 --clear-groups "$sim" "${run[@]}" --draws 1000 \
-    --plot "$scratch/ro/odds.svg" 2>&1 >/dev/null) || status=$?
-  [[ $status -eq 2 && $err == *"its folder takes no new file: Permission denied"* ]] || problem "ended with $status: $err"
-  [[ $(cat "$scratch/ro/odds.svg") == "an old chart" ]] || problem "the old chart was changed"
+    --plot "$folder/odds.svg" 2>&1 >/dev/null) || status=$?
+  [[ $status -eq 2 && $err == *"$4"* ]] || problem "ended with $status: $err"
+  [[ $(cat "$folder/odds.svg") == "an old chart" && $(ls -A "$folder") == odds.svg ]] || problem "the folder was changed"
   echo "$what: $err"
-  chmod 0755 "$scratch/ro"
+  chmod 0755 "$folder"
+}
+if command -v setpriv >/dev/null && [[ $(id -u) -eq 0 ]]; then
+  chmod 0755 "$scratch"
+  as_nobody "a chart in a read-only folder" 0555 0666 "its folder takes no new file: Permission denied"
+  as_nobody "a chart not the user's to write" 0777 0444 "Permission denied"
+  as_nobody "another user's chart in a sticky folder" 1777 0666 "another user's file in a folder where only its owner"
 else
-  echo "SKIP: $what needs root and setpriv to act as another user"
+  echo "SKIP: the charts of a user who is not root need root and setpriv to act as one"
 fi
 
 [[ $failures -eq 0 ]] || exit 1
