@@ -215,6 +215,21 @@ goal_merge_of_64_parts() {
     "($(awk -v m="$merge" 'BEGIN { printf "%.0f ms", 1000 * m }') vs $(awk -v r="$run" 'BEGIN { printf "%.2f s", r }'), 10^10 draws side by side on $(nproc) threads)"
 }
 
+# The most threads a run may ask for, 256, against as many as processors,
+# the run's own rate, best of three each, taking turns: threads beyond the
+# processors wait their turn to draw, and must cost next to nothing.
+goal_many_threads() {
+  local cores many=0 fit=0
+  cores=$(nproc)
+  rate() { build/src/lotto-sim --seed 1 --draws 10000000000 --threads "$1" --json | json_field draws_per_second; }
+  for _ in 1 2 3; do
+    many=$(best "$many" "$(rate 256)")
+    fit=$(best "$fit" "$(rate "$cores")")
+  done
+  report "threads: --threads 256 vs $cores threads" "$(ratio "$many" "$fit")" ">= 0.9" \
+    "$(at_least "$(raw_ratio "$many" "$fit")" 0.9)" "($(millions "$many") vs $(millions "$fit") draws/s)"
+}
+
 # --until 1 on 2 threads against 1 thread, in draws per second over the
 # same eight runs (each about 160 million draws long on average), each run
 # the fastest of three, taking turns: on a shared host two busy cores are
@@ -432,6 +447,7 @@ goals=(
   goal_threads
   goal_parts_side_by_side
   goal_merge_of_64_parts
+  goal_many_threads
   goal_until_threads
   goal_chart_cost
   goal_money_chart_cost

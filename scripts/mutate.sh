@@ -357,6 +357,9 @@ fault sim-out-of-memory-unsaid src/cli/lotto_sim.cpp \
   $'    } catch (const std::bad_alloc&) {\n        std::fputs("lotto-sim: out of memory\\n", stderr);\n' ''
 fault sim-worker-failure-escapes-its-thread src/sim/SimRun.cpp \
   'stretches.fail(std::current_exception());' 'throw;'
+# Threads beyond the processors take turns at drawing (what they save,
+# scripts/bench.sh shows): turns that never open hang the run.
+fault sim-turns-never-open src/sim/SimRun.cpp 'if (!turn && drawing_ == turns_) {' 'if (!turn) {'
 # Ctrl-C: one keypress reaching the program twice, and one its parent ignores.
 fault sim-interrupt-twice-at-once-ends-it src/cli/Interrupt.cpp \
   '} else if (at - first >= SameKeypress) {' '} else {'

@@ -175,7 +175,8 @@ private slots:
     void threadsDrawTheOneStream_data()
     {
         QTest::addColumn<unsigned>("threads");
-        for (unsigned t : {1u, 2u, 3u, 7u})
+        // 64: more than processors, which take turns at drawing.
+        for (unsigned t : {1u, 2u, 3u, 7u, 64u})
             QTest::addRow("%u threads", t) << t;
     }
 
@@ -207,7 +208,7 @@ private slots:
     {
         QTest::addColumn<unsigned>("threads");
         QTest::addColumn<int>("klasse");
-        for (unsigned t : {1u, 2u, 3u, 7u}) {
+        for (unsigned t : {1u, 2u, 3u, 7u, 64u}) {
             QTest::addRow("%u threads, class 8", t) << t << 8;
             QTest::addRow("%u threads, class 5", t) << t << 5;
         }

@@ -184,6 +184,8 @@ public:
     {
         if ((top() == Kind::Record && field_ != 3) || (top() == Kind::Tally && state_ != StateSlots))
             return refuse();
+        if (top() == Kind::Tallies)
+            record_->tallies.shrink_to_fit(); // grown by doubling, a third of it spare
         return close();
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return refuse(); }

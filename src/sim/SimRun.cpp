@@ -49,7 +49,7 @@ private:
 // the cutoff: stretches after it are abandoned, since the stream ends there
 // unless the join finds that stop came before the walk met the stream; then
 // the cutoff goes up again and the abandoned stretches are handed out anew.
-// At most `drawing` threads walk at once, as many as the process has
+// At most `turns` threads draw at once, as many as the process has
 // processors: more would only take turns on them, each turn evicting the
 // others' blocks from the caches, while the join, waiting for a stretch
 // whose thread is not running, falls behind the walks, which then run on
@@ -57,8 +57,8 @@ private:
 // draws, each 5 times as slowly).
 class Stretches {
 public:
-    Stretches(const StreamJob& job, std::uint64_t stretchValues, unsigned drawing, std::atomic<bool>& halt)
-        : job_(job), size_(std::max<std::uint64_t>(stretchValues, 1)), drawing_(std::max(drawing, 1u)), halt_(halt),
+    Stretches(const StreamJob& job, std::uint64_t stretchValues, unsigned turns, std::atomic<bool>& halt)
+        : job_(job), size_(std::max<std::uint64_t>(stretchValues, 1)), turns_(std::max(turns, 1u)), halt_(halt),
           join_(job)
     {
         const std::uint64_t span = job.end - job.begin;
@@ -71,27 +71,43 @@ public:
     {
         const std::uint64_t most = job_.maxDraws > UINT64_MAX - MeetWithin ? UINT64_MAX : job_.maxDraws + MeetWithin;
         std::unique_lock lock(mutex_);
+        // A thread keeps its turn from stretch to stretch, its caches warm,
+        // and gives it up only to wait or to end.
+        bool turn = false;
+        const auto giveUpTurn = [&] {
+            if (turn) {
+                --drawing_;
+                turn_.notify_one();
+            }
+            turn = false;
+        };
         for (;;) {
             // A halt comes from a signal handler, which cannot notify: look again now and then.
-            while (!finished_ && !halt_.load(std::memory_order_relaxed) && !available())
+            while (!finished_ && !halt_.load(std::memory_order_relaxed) && !available()) {
+                giveUpTurn();
                 changed_.wait_for(lock, std::chrono::milliseconds(20));
-            if (finished_ || halt_.load(std::memory_order_relaxed))
+            }
+            if (finished_ || halt_.load(std::memory_order_relaxed)) {
+                giveUpTurn();
                 return;
-            // A turn of its own to wait for: woken all at each change, the
-            // waiting threads took the mutex from the walking ones, one by one.
-            if (walking_ == drawing_) {
+            }
+            // The turns have a wait of their own: woken at each change with
+            // the others, the waiting threads took the mutex from the
+            // drawing ones, one by one.
+            if (!turn && drawing_ == turns_) {
                 turn_.wait_for(lock, std::chrono::milliseconds(100));
                 continue;
             }
+            if (!turn) {
+                ++drawing_;
+                turn = true;
+            }
             const std::uint64_t k = takeNext();
-            ++walking_;
             lock.unlock();
             StretchWalk walk = walkStretch(job_, beginOf(k), beginOf(k + 1), most, halt_, [&] {
                 return k > cutoff_.load(std::memory_order_relaxed) || finished_.load(std::memory_order_relaxed);
             });
             lock.lock();
-            --walking_;
-            turn_.notify_one();
             if (walk.halted) {
                 redo_.insert(k);
                 changed_.notify_all();
@@ -177,7 +193,7 @@ private:
 
     const StreamJob& job_;
     const std::uint64_t size_;
-    const unsigned drawing_;
+    const unsigned turns_; // threads that may draw at once
     std::atomic<bool>& halt_;
     std::uint64_t count_ = 0;
 
@@ -189,7 +205,7 @@ private:
     std::map<std::uint64_t, StretchWalk> done_;
     std::uint64_t nextJoin_ = 0;
     bool joining_ = false;
-    unsigned walking_ = 0;
+    unsigned drawing_ = 0; // threads with a turn
     std::exception_ptr failure_;
     std::atomic<std::uint64_t> cutoff_{UINT64_MAX};
     std::atomic<bool> finished_{false};
