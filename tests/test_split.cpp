@@ -350,9 +350,9 @@ private slots:
         QTest::newRow("counts that fall") << "fall"
                                           << "part 2/3: the counts of field 1 fall before its draw #";
         QTest::newRow("a record moved") << "record moved"
-                                        << "part 2/3: its record at its draw 6 is none that part keeps";
+                                        << "part 2/3: its record at its draw # is none that part keeps";
         QTest::newRow("a record missing") << "record missing"
-                                          << "part 2/3: its record at its draw 5 is none that part keeps";
+                                          << "part 2/3: its record at its draw # is none that part keeps";
         QTest::newRow("the last record missing") << "last record missing"
                                                  << "part 2/3: it lacks the record at its draw #";
         QTest::newRow("records given twice") << "records twice"
@@ -362,7 +362,7 @@ private slots:
         QTest::newRow("a record too many") << "record added"
                                            << "part 3/3: its record at its draw";
         QTest::newRow("a record's values too few") << "values"
-                                                   << "part 2/3: the values of its draw 2 do not follow";
+                                                   << "part 2/3: the values of its draw # do not follow";
         QTest::newRow("no threads") << "threads 0"
                                     << "part 2/3: its threads, 0, are not 1 to 256";
         QTest::newRow("threads beyond 256") << "threads 257"
