@@ -71,23 +71,33 @@ Ran runThroughShell(const QString& redirect, const QStringList& args)
     return finished(p);
 }
 
-// Waits until the process `pid` is lotto-sim and has its own SIGINT
-// disposition (caught, or ignored as its parent left it).
-bool waitForInterruptDisposition(qint64 pid)
+// Waits until the process `pid` is lotto-sim and draws: its threads have
+// started, so that its SIGINT is as it keeps it for the run.
+bool waitUntilDrawing(qint64 pid)
 {
     return QTest::qWaitFor(
         [&] {
-            QFile exe(QString("/proc/%1/cmdline").arg(pid)), status(QString("/proc/%1/status").arg(pid));
-            if (!exe.open(QIODevice::ReadOnly) || !exe.readAll().startsWith(LOTTO_SIM)
-                || !status.open(QIODevice::ReadOnly))
-                return false;
-            for (const QByteArray& line : status.readAll().split('\n'))
-                if ((line.startsWith("SigCgt:") || line.startsWith("SigIgn:"))
-                    && (line.mid(7).trimmed().toULongLong(nullptr, 16) & (1u << (SIGINT - 1))))
-                    return true;
-            return false;
+            QFile exe(QString("/proc/%1/cmdline").arg(pid));
+            return exe.open(QIODevice::ReadOnly) && exe.readAll().startsWith(LOTTO_SIM)
+                   && QDir(QString("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() > 1;
         },
         20000);
+}
+
+// Waits until a SIGINT sent to `pid` is no longer pending: caught, or
+// ignored. (Two sent at once may reach a program as one.)
+void waitUntilDelivered(qint64 pid)
+{
+    QFile status(QString("/proc/%1/status").arg(pid));
+    for (int tries = 0; tries < 100000 && status.open(QIODevice::ReadOnly); ++tries) {
+        bool pending = false;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("SigPnd:") || line.startsWith("ShdPnd:"))
+                pending = pending || (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGINT - 1) & 1u);
+        status.close();
+        if (!pending)
+            return;
+    }
 }
 
 // Exactly one line on standard error, "lotto-sim: ...", without a control
@@ -925,8 +935,7 @@ private slots:
         withDefaultInterrupt(p);
         p.start(QStringLiteral(LOTTO_SIM), args);
         QVERIFY(p.waitForStarted());
-        QVERIFY(waitForInterruptDisposition(p.processId()));
-        QTest::qWait(300);
+        QVERIFY(waitUntilDrawing(p.processId()));
         QCOMPARE(::kill(pid_t(p.processId()), SIGINT), 0);
         const Ran ran = finished(p);
         QCOMPARE(ran.exitCode, 130);
@@ -1215,8 +1224,7 @@ private slots:
                                             "--tip", "1,2,3,4,5,6", "--super", "1", "--plot", file, "--json"});
         QVERIFY(p.waitForStarted());
         if (kind == "planted") {
-            QVERIFY(waitForInterruptDisposition(p.processId()));
-            QTest::qWait(300);
+            QVERIFY(waitUntilDrawing(p.processId()));
             QVERIFY(QFile::link(other, file));
             QCOMPARE(::kill(pid_t(p.processId()), SIGINT), 0);
         }
@@ -1306,9 +1314,12 @@ private slots:
                                     "--json"}));
         QVERIFY(p.waitForStarted());
         const pid_t pid = pid_t(p.processId());
-        QVERIFY(waitForInterruptDisposition(pid));
-        for (int i = 0; i < interrupts; ++i)
-            QCOMPARE(::kill(pid, SIGINT), 0);
+        QVERIFY(waitUntilDrawing(pid));
+        // The others the moment the first has come: the run is still ending.
+        QCOMPARE(::kill(pid, SIGINT), 0);
+        waitUntilDelivered(pid);
+        for (int i = 1; i < interrupts; ++i)
+            ::kill(pid, SIGINT);
         if (!before.isEmpty()) {
             QVERIFY2(!p.waitForFinished(1500), "an ignored SIGINT ended the run");
             QCOMPARE(::kill(pid, SIGTERM), 0);
