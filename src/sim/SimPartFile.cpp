@@ -21,8 +21,7 @@ std::string tooLarge(const PartFileLimits& limits)
 // The file's bytes for the parser, cut short where they pass a limit: more
 // bytes than any part has, or a text or a number longer than any of a
 // part's (the parser holds a whole text or number in memory before it
-// hands it on, and nests as deep as the file does before anything else
-// sees it).
+// hands it on).
 class GuardedBytes : public std::streambuf {
 public:
     GuardedBytes(std::FILE* file, const PartFileLimits& limits) : file_(file), limits_(limits) {}
