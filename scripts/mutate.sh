@@ -424,9 +424,9 @@ fault sim-chart-written-in-place src/chart/ChartFile.cpp \
   'if (!error && (unlinkat(folderFd_, scratch.c_str(), 0), writeAll(openat(folderFd_, name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), bytes)) != 0)'
 fault chart-fifo-taken src/chart/ChartFile.cpp 'if (exists && !S_ISREG(st.st_mode))' 'if (false)'
 fault chart-folder-not-tried src/chart/ChartFile.cpp \
-  $'    if (fd < 0)\n        return "--plot: cannot write " + quoted(path) + ": its folder' $'    if (false)\n        return "--plot: cannot write " + quoted(path) + ": its folder'
+  $'    if (fd < 0)\n        return option + ": cannot write " + quoted(path) + ": its folder' $'    if (false)\n        return option + ": cannot write " + quoted(path) + ": its folder'
 fault chart-link-to-nothing-taken src/chart/ChartFile.cpp \
-  $'        if (std::string why = followLink(path, target, st); !why.empty())\n            return why;' $'        followLink(path, target, st);'
+  $'        if (std::string why = followLink(option, path, target, st); !why.empty())\n            return why;' $'        followLink(option, path, target, st);'
 fault chart-read-only-file-replaced src/chart/ChartFile.cpp \
   'if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)' 'if (false)'
 fault chart-sticky-folder-ignored src/chart/ChartFile.cpp \

@@ -285,9 +285,9 @@ private slots:
                                   << "how long to draw is missing: give --draws N or --years Y (or --until K)";
         QTest::newRow("draws and years") << QStringList{"--draws", "1", "--years", "1"}
                                          << "--draws and --years both give the run's length: give one of them";
-        QTest::newRow("years beyond 64 bits of draws")
-            << QStringList{"--years", "177372539170284151"}
-            << "--years: \"177372539170284151\" is not a whole number from 0 to 177,372,539,170,284,150";
+        QTest::newRow("years beyond the most draws")
+            << QStringList{"--years", "19230769230769231"}
+            << "--years: \"19230769230769231\" is not a whole number from 0 to 19,230,769,230,769,230";
         QTest::newRow("money chart with several rule sets")
             << QStringList{"--draws", "1", "--rules", "classic,current", "--plot-money", "money.svg"}
             << "--plot-money does not go with several rule sets";
@@ -305,7 +305,7 @@ private slots:
         QTest::newRow("draws overflow") << QStringList{"--draws", "18446744073709551616"} << "is not a whole number";
         QTest::newRow("draws whose values 64 bits cannot address")
             << QStringList{"--draws", "2000000000000000001", "--part", "2/3", "--json"}
-            << "--draws: \"2000000000000000001\" is not a whole number from 0 to 2000000000000000000";
+            << "--draws: \"2000000000000000001\" is not a whole number from 0 to 2,000,000,000,000,000,000";
         QTest::newRow("help with a word") << QStringList{"--help", "bogus"} << "unknown argument \"bogus\"";
         QTest::newRow("version with a word") << QStringList{"--version", "extra"} << "unknown argument \"extra\"";
         QTest::newRow("draws with trailing text") << QStringList{"--draws", "10x"} << "\"10x\"";

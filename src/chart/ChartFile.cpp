@@ -163,8 +163,8 @@ std::string ChartFile::open(const std::string& path, const std::string& option)
         // In a sticky folder (/tmp) only the file's owner, the folder's or root may replace it.
         const uid_t me = geteuid();
         if ((folder.st_mode & S_ISVTX) && me != 0 && st.st_uid != me && folder.st_uid != me)
-            return option + ": cannot replace " + quoted(path) + ": another user's file in a folder where only its owner "
-                   + "may replace it";
+            return option + ": cannot replace " + quoted(path)
+                   + ": another user's file in a folder where only its owner " + "may replace it";
     }
     std::string scratch;
     const int fd = makeScratch(folderFd_, scratch, 0600);
