@@ -1357,9 +1357,12 @@ private slots:
         QString part = QString::fromUtf8(made.out);
         if (change == "deep")
             part = "{\"a\":" + QString(100000, '[') + QString(100000, ']') + ",\"b\":0}";
-        else if (change == "engine")
-            part.replace(QRegularExpression("\"engine\":\"[a-z0-9]+\""),
+        else if (change == "engine") {
+            const QString plain = part;
+            part.replace(QRegularExpression("\"engine\":\"[a-z0-9_-]+\""),
                          "\"engine\":\"avx512\\u001b]0;pwned\\u0007\\u001b[2J\\nFAKE LINE\"");
+            QVERIFY2(part != plain, "the part names no engine to change");
+        }
         else if (change == "count") {
             const QRegularExpressionMatch m =
                 QRegularExpression("\"walked\":\\[(\\d+),(\\d+),\\[\\[(\\d+)").match(part);
