@@ -19,6 +19,8 @@ names=() files=() searches=() replacements=() kinds=()
 fault() { names+=("$1") files+=("$2") searches+=("$3") replacements+=("$4") kinds+=(ctest); }
 # webfault NAME FILE TEXT REPLACEMENT: caught by the web page's tests (scripts/web.sh test)
 webfault() { names+=("$1") files+=("$2") searches+=("$3") replacements+=("$4") kinds+=(web); }
+# buildfault NAME FILE TEXT REPLACEMENT: caught when the build stops at it (a static_assert)
+buildfault() { names+=("$1") files+=("$2") searches+=("$3") replacements+=("$4") kinds+=(build); }
 
 # The engine: draw, classification, counters, generator, sort, automatic tip.
 fault engine-superzahl-ignored src/engine/LottoEngine.cpp \
@@ -29,11 +31,31 @@ fault engine-odd-class-not-in-even-slot src/engine/LottoEngine.cpp \
   'if (k % 2 == 1)' 'if (k % 2 == 2)'
 fault engine-zusatz-may-repeat-a-number src/engine/LottoEngine.cpp \
   '} while (Gezogen[ZusatzZahl] != 0);' '} while (false);'
-fault engine-rules-two-right-win-without-superzahl src/engine/LottoGame.h \
+fault engine-rules-two-right-win-without-superzahl src/engine/RuleSets.h \
   'return superZahlRight ? 9 : 0;' 'return 9;'
-fault engine-odd-class-not-in-even-counter src/engine/LottoGame.h \
-  'counters[k] = perClass[k] + (rules == Rules::Classic && k % 2 == 0 ? perClass[k - 1] : 0);' \
-  'counters[k] = perClass[k];'
+fault engine-odd-class-not-in-even-counter src/engine/RuleSets.h \
+  'perClass[k] + (withClassAbove && k % 2 == 0 ? perClass[k - 1] : 0);' 'perClass[k];'
+# The table of rule sets: a row's key, name, stake and place, its mapping of
+# states to classes and what is derived from it, the lists that follow it.
+fault rules-2013-class-8-with-the-current-share src/engine/RuleSets.h \
+  '{Share::Of::Remainder, 450},' '{Share::Of::Remainder, 411},'
+fault rules-2013-stake-of-1-10 src/engine/RuleSets.h '.stake = 100,' '.stake = 110,'
+fault rules-2013-row-misnamed src/engine/RuleSets.h '.name = ruleText("2013"),' '.name = ruleText("2014"),'
+buildfault rules-row-out-of-place src/engine/RuleSets.h '.rules = Rules::Of2013,' '.rules = Rules::Current,'
+buildfault rules-classic-class-mapping-one-right-short src/engine/RuleSets.h \
+  'return right < 3 ? 0 : 2 * (6 - right)' 'return right < 4 ? 0 : 2 * (6 - right)'
+fault rules-classic-zusatzzahl-classes-swapped src/engine/RuleSets.h \
+  '2 * (6 - right) + (zusatzOnTip ? 1 : 2);' '2 * (6 - right) + (zusatzOnTip ? 2 : 1);'
+fault rules-superzahl-right-for-two-in-ten src/engine/RuleSets.h \
+  '(superZahl ? 1 : 9);' '(superZahl ? 2 : 8);'
+buildfault rules-superzahl-told-one-right-late src/engine/RuleSets.h \
+  'counting.superFrom = here;' 'counting.superFrom = static_cast<std::uint8_t>(here + 1);'
+fault rules-zusatzzahl-never-decides src/engine/RuleSets.h \
+  'facts.zusatzDecides || k != classOf[std::size_t(state & ~ZusatzState)];' 'false;'
+fault rules-refusal-leaves-out-the-last src/sim/SimOptions.cpp \
+  'for (std::size_t i = 0; i < std::size(ruleSetRows); ++i)' 'for (std::size_t i = 0; i + 1 < std::size(ruleSetRows); ++i)'
+fault rules-completion-without-the-classes-of-2013 packaging/lotto-sim.bash-completion \
+  '2013 | current)' 'current)'
 fault engine-fast-refresh-counted-from-the-call src/engine/LottoEngineFast.cpp \
   'std::min(RefreshInterval - Ziehungen % RefreshInterval,' 'std::min(RefreshInterval,'
 # The engine's paths: a repeat among the first seven values, the look-back of
@@ -91,8 +113,8 @@ fault avx2-number-without-its-raise src/engine/internal/LaneSweep.h \
 fault avx2-number-raised-too-far src/engine/internal/LaneSweep.h \
   'constexpr std::uint16_t FortyNineRaised = 49 * 256 + 16;' 'constexpr std::uint16_t FortyNineRaised = 49 * 256 + 40;'
 # (Counting class 9 under the later rules from three right does not build:
-# LottoGame.h asserts that no state counted as 0 wins.)
-fault system-zusatz-miscounted src/engine/LottoGame.h \
+# RuleSets.h asserts that no state counted as 0 wins.)
+fault system-zusatz-miscounted src/engine/RuleSets.h \
   '+= right * binomial(wrong, 5 - j);' '+= right * binomial(wrong + 1, 5 - j);'
 fault block-only-first-tip-counted src/engine/MarkManyTips.cpp \
   'for (unsigned t = m.tips & (m.tips - 1u); t != 0; t &= t - 1) {' 'for (unsigned t = 0; t != 0; t &= t - 1) {'
@@ -307,7 +329,7 @@ fault sim-system-of-fields-of-five src/sim/SimSlip.cpp \
   'return binomial(static_cast<int>(system.size()), 6);' 'return binomial(static_cast<int>(system.size()), 5);'
 fault sim-super-up-to-10 src/sim/SimOptions.cpp \
   '{"--super", "Z", 0, 9,' '{"--super", "Z", 0, 10,'
-fault sim-2013-class-1-at-15-percent src/sim/SimMoney.cpp \
+fault sim-2013-class-1-at-15-percent src/engine/RuleSets.h \
   '{Share::Of::Pool, 128},' '{Share::Of::Pool, 150},'
 # The tip a seed stands for, and parts' runs.
 fault sim-seed-tip-is-the-first-draw src/sim/SimSeedTip.cpp \
@@ -547,6 +569,16 @@ for i in "${!names[@]}"; do
     else
       echo "$name ($file): NOT CAUGHT"
       uncaught+=("$name")
+    fi
+    mv "$tree/$file.unchanged" "$tree/$file" && touch "$tree/$file"
+    continue
+  fi
+  if [[ ${kinds[$i]} == build ]]; then
+    if build; then
+      echo "$name ($file): NOT CAUGHT, it builds"
+      uncaught+=("$name")
+    else
+      echo "$name ($file): caught by the build ($(grep -m1 -oE 'static assertion failed|error: [^;]*' "$tree/build.log" || echo an error))"
     fi
     mv "$tree/$file.unchanged" "$tree/$file" && touch "$tree/$file"
     continue

@@ -4,8 +4,10 @@
 # options that --help names, those of the manual page's OPTIONS and those the
 # bash completion offers are the same; the completion offers the rule sets
 # that --rules takes, each once in a list, and after --until the classes of
-# the rule set given. Both manual pages render without a warning (as lintian
-# renders them) and lotto-sim's names its environment and exit codes.
+# the rule set given; --help describes each rule set and, with the manual
+# page, gives its stake, all as lotto-sim's table of rule sets has them. Both
+# manual pages render without a warning (as lintian renders them) and
+# lotto-sim's names its environment and exit codes.
 set -uo pipefail
 sim=$1 man=$2 completion=$3
 failures=0
@@ -45,13 +47,32 @@ offered() { # WORDS...: what the completion offers after them
     "$completion" "$@" | words
 }
 same "the completion after --rules classic,2013," "classic,2013,current " "$(offered lotto-sim --rules classic,2013,)"
-same "the completion after --until" "1 2 3 4 5 6 7 8 " "$(offered lotto-sim --until "")"
-same "the completion after --rules current --until" "1 2 3 4 5 6 7 8 9 " \
-  "$(offered lotto-sim --rules current --until "")"
-for k in 1 8; do
-  "$sim" --until "$k" --draws 0 >/dev/null 2>&1 || problem "lotto-sim refuses --until $k, which the completion offers"
+# Each rule set's classes and stake as lotto-sim has them (their row): the
+# completion offers those classes after --until, and --help and the manual
+# page give that stake.
+classes_of() { # JSON: the highest class, from the prizes of classes 0 to it
+  grep -o '"prizes_eur":\[[^]]*\]' <<<"$1" | tr -cd , | wc -c
+}
+flat() { tr -s ' \n' '  '; }
+rules_help=$(LC_ALL=C "$sim" --help | flat | grep -o -- '--rules R\[,R...\] .* --stake EUR')
+stake_help=$(LC_ALL=C "$sim" --help | flat | grep -o -- '--stake EUR [^)]*)')
+stake_manual=$(awk '/^       --stake/ {inside = 1; next} /^       --/ {inside = 0} inside' <<<"$options" | flat)
+same "the completion after --until" "$(seq -s ' ' 1 "$(classes_of "$("$sim" --draws 0 --json)")") " \
+  "$(offered lotto-sim --until "")"
+for r in $rules; do
+  json=$("$sim" --rules "$r" --draws 0 --json)
+  classes=$(classes_of "$json")
+  stake=$(grep -o '"stake_eur":[0-9.]*' <<<"$json" | cut -d: -f2 | xargs printf '%.2f')
+  same "the completion after --rules $r --until" "$(seq -s ' ' 1 "$classes") " "$(offered lotto-sim --rules "$r" --until "")"
+  for k in 1 "$classes"; do
+    "$sim" --until "$k" --rules "$r" --draws 0 >/dev/null 2>&1 ||
+      problem "lotto-sim refuses --until $k under the $r rules, which the completion offers"
+  done
+  grep -q -- " $r: " <<<"$rules_help" || problem "--help's --rules does not describe $r: $rules_help"
+  grep -q -- "$stake $r\b" <<<"$stake_help" || problem "--help's --stake does not give the stake $stake of $r: $stake_help"
+  grep -qE -- "$stake under [^,.]*\b$r\b" <<<"$stake_manual" ||
+    problem "the manual page's --stake does not give the stake $stake of $r: $stake_manual"
 done
-"$sim" --until 9 --draws 0 --rules current >/dev/null 2>&1 || problem "lotto-sim refuses --until 9 under the current rules"
 
 for name in LOTTO_ENGINE LANG LC_ALL; do
   grep -qw "$name" <<<"$environment" || problem "the manual page's ENVIRONMENT does not name $name"

@@ -275,7 +275,8 @@ private slots:
     void systemWinsAreItsFieldsWins()
     {
         const std::vector<int> numbers{5, 9, 12, 18, 21, 26, 30, 33, 37, 41, 44, 46, 49};
-        for (const Rules rules : {Rules::Classic, Rules::Current}) {
+        for (const RuleSetRow& set : ruleSetRows) {
+            const Rules rules = set.rules;
             for (std::size_t n = 6; n <= numbers.size(); ++n) {
                 const StreamTip system = slipOf({{numbers.begin(), numbers.begin() + std::ptrdiff_t(n)}}, 3)[0];
                 LottoRandom random{LottoRandom::stateForSeed(static_cast<std::uint32_t>(n))};
@@ -293,7 +294,7 @@ private slots:
                     QVERIFY2(fromStates.perClass[k] == fieldByField.perClass[k],
                              qPrintable(QString("%1 numbers, %2 rules, class %3: %4 instead of %5")
                                             .arg(n)
-                                            .arg(rules == Rules::Classic ? "classic" : "current")
+                                            .arg(set.name)
                                             .arg(k)
                                             .arg(fromStates.perClass[k])
                                             .arg(fieldByField.perClass[k])));

@@ -764,7 +764,7 @@ private slots:
         QFETCH(QStringList, tips);
         QFETCH(int, until);
         const quint64 draws = 200000;
-        const QString rulesName = rules == Rules::Classic ? "classic" : "current";
+        const QString rulesName = ruleSetRow(rules).name;
         const QStringList common{"--seed", QString::number(seed), "--super", "6", "--rules", rulesName, "--json"};
         QStringList args = common + tipArgs(tips) + QStringList{"--draws", QString::number(draws)};
         if (until)

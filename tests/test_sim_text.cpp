@@ -325,8 +325,9 @@ private slots:
         int row = 0;
         for (const QString language : {"en", "de"})
             for (const int width : {80, 120})
-                for (const Rules rules : {Rules::Classic, Rules::Of2013, Rules::Current})
+                for (const RuleSetRow& set : ruleSetRows)
                     for (int slip = 0; slip < 4; ++slip) {
+                        const Rules rules = set.rules;
                         // The largest counts one tip can hold; systems as many as a 64-bit count holds.
                         const double draws = slip == 0 ? 1.8446744073709551615e19 : slip == 2 ? 1e15 : 1e6;
                         const int until = row % 3 == 1 ? 3 : 0;
@@ -372,8 +373,8 @@ private slots:
     void ruleSetsSideBySide()
     {
         std::vector<SimSetting> settings;
-        for (const Rules rules : {Rules::Classic, Rules::Of2013, Rules::Current})
-            settings.push_back(settingOf(rules, {tipAt(0)}, {systemAt(3, 7)}));
+        for (const RuleSetRow& set : ruleSetRows)
+            settings.push_back(settingOf(set.rules, {tipAt(0)}, {systemAt(3, 7)}));
         const SimResult r = likelyResult(settings[0], 1e8);
         const QString text = QString::fromStdString(ruleSetsText(settings, r, 80));
         const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
@@ -529,6 +530,21 @@ private slots:
         // 3,120 € staked, 3 × 40.60 + 60 × 10 = 721.80 € won: 76.87 cents lost of a euro.
         QVERIFY(text.contains("Das Spiel kostete 3.120,00 € und gewann 721,80 €: es verlor 77 Cent von jedem "
                               "eingesetzten Euro. Auf lange Sicht verliert ein Spieler 50 Cent von jedem Euro.\n"));
+    }
+
+    // Every rule set's words are in the German catalogue: its line and the
+    // names of its classes (its name is a word of its own, "2013" in both).
+    // (::tr is lotto-sim's; inside a QObject, tr is Qt's.)
+    void ruleSetWordsInGerman()
+    {
+        if (!speak("de"))
+            QSKIP("localedef could not build de_DE.UTF-8");
+        for (const RuleSetRow& set : ruleSetRows) {
+            QVERIFY2(QString(::tr(set.line)) != set.line, set.line);
+            for (int k = 1; k <= highestClass(set.rules); ++k)
+                QVERIFY2(QString(::tr(set.classNames[k])) != set.classNames[k], set.classNames[k]);
+        }
+        QCOMPARE(QString(::tr(ruleSetRow(Rules::Classic).name)), QString("klassisch"));
     }
 
     // The money chart ends where the report does: its last point is the net.

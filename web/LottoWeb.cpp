@@ -34,10 +34,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The money of the page under each rule set, from one stream that counts
-// what all of them need.
-constexpr Rules PageRules[] = {Rules::Classic, Rules::Of2013, Rules::Current};
-constexpr int RuleSets = 3;
+// The money of the page under each rule set, in the order of their rows
+// (the page's list), from one stream that counts what all of them need.
+constexpr int RuleSets = int(std::size(ruleSetRows));
 
 const std::atomic<bool> never{false};
 
@@ -48,7 +47,7 @@ struct Picture {
 };
 
 struct PageEngine {
-    std::vector<SimSetting> settings; // one per PageRules, the first (classic) the window's
+    std::vector<SimSetting> settings; // one per rule set, in the order of their rows
     NumberStyle style;
     bool german = false;
 
@@ -146,13 +145,13 @@ Json moneyJson(const SimSetting& s, const std::vector<TipTally>& tallies, std::u
 
 Json pictureJson(const Picture& p)
 {
-    const SimSetting& window = page.settings.front();
+    const SimSetting& window = page.settings[std::size_t(WindowRules)];
     const ClassTally perClass = totalWins(window.plan, p.at.tallies);
-    const auto counters = windowCounters(Rules::Classic, perClass.perClass);
+    const auto counters = windowCounters(WindowRules, perClass.perClass);
     Json j;
     j["draws"] = decimal(p.at.draws);
     Json c = Json::array();
-    for (int k = 1; k <= highestClass(Rules::Classic); ++k)
+    for (int k = 1; k <= highestClass(WindowRules); ++k)
         c.push_back(decimal(counters[std::size_t(k)]));
     j["counters"] = c;
     if (p.at.draws > 0) {
@@ -215,12 +214,14 @@ EMSCRIPTEN_KEEPALIVE const char* lw_setup(const char* settings)
     plan.superZahl = in.at("super").get<std::int32_t>();
     plan.draws = UINT64_MAX;
     plan.threads = 1;
+    std::vector<Rules> rules;
     std::vector<Cents> stakes;
-    for (const Rules r : PageRules)
-        stakes.push_back(defaultStake(r));
+    for (const RuleSetRow& row : ruleSetRows) {
+        rules.push_back(row.rules);
+        stakes.push_back(row.stake);
+    }
     page.join.reset(); // it holds the job
-    page.settings =
-        settingsUnder(plan, std::vector<Rules>(std::begin(PageRules), std::end(PageRules)), stakes, {}, "portable");
+    page.settings = settingsUnder(plan, rules, stakes, {}, "portable");
     page.german = in.value("language", "en") == "de";
     page.style = page.german ? NumberStyle{".", ","} : NumberStyle{",", "."};
     page.job = streamOf(page.settings.front().plan);
@@ -230,8 +231,8 @@ EMSCRIPTEN_KEEPALIVE const char* lw_setup(const char* settings)
 
     Json out;
     Json odds = Json::array();
-    for (int k = 1; k <= highestClass(Rules::Classic); ++k)
-        odds.push_back(exactOdds(Rules::Classic, k));
+    for (int k = 1; k <= highestClass(WindowRules); ++k)
+        odds.push_back(exactOdds(WindowRules, k));
     out["exactOdds"] = odds;
     Json rules = Json::array();
     for (const SimSetting& s : page.settings) {
@@ -362,7 +363,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_stop()
 }
 
 // The verdict in plain words on the picture shown last, under rule set
-// `rules` (0 classic, 1 2013, 2 current): a list of lines.
+// `rules` (the position of its row, as lw_setup lists them): a list of lines.
 EMSCRIPTEN_KEEPALIVE const char* lw_verdict(int rules)
 {
     const int r = std::clamp(rules, 0, RuleSets - 1);

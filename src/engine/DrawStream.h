@@ -1,7 +1,7 @@
 #pragma once
 #include "EnginePath.h"
-#include "LottoGame.h"
 #include "LottoRandom.h"
+#include "RuleSets.h"
 
 #include <atomic>
 #include <bit>

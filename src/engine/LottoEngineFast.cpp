@@ -41,7 +41,7 @@ LottoEngine::Event LottoEngine::drawUntilEvent(EnginePath path, LottoRandom& ran
         return drawUntilEventStepByStep(random, halt, until);
 
     const std::uint64_t left = std::min(RefreshInterval - Ziehungen % RefreshInterval, until - Ziehungen);
-    const StreamRequest request{&tip, 1, Rules::Classic, left, WorkerEventClasses};
+    const StreamRequest request{&tip, 1, WindowRules, left, WorkerEventClasses};
     TipTally tally;
     const StreamResult r = drawStream(path, random, request, &tally, halt);
     if (r.draws == 0)
@@ -54,7 +54,7 @@ LottoEngine::Event LottoEngine::drawUntilEvent(EnginePath path, LottoRandom& ran
     ZusatzZahl = r.last.zusatzZahl;
     SuperZahl = r.last.superZahl;
     GewinnKlasse = r.last.klasse;
-    const auto counters = windowCounters(Rules::Classic, classTally(Rules::Classic, tip, tally).perClass);
+    const auto counters = windowCounters(WindowRules, classTally(WindowRules, tip, tally).perClass);
     for (int k = 1; k < ClassSlots; ++k)
         Treffer[k] += counters[k];
     return {r.halted, r.last.klasse};

@@ -44,7 +44,7 @@ ChartData chartData(const SimSetting& s, const SimResult& r)
     const double fields = double(fieldsOf(s.plan));
     ChartData chart;
     chart.title = fill(tr("Observed against exact odds, %1 rules, seed %2, %3 draws"),
-                       {tr(rulesWord(rules)), std::to_string(s.plan.seed), groupedNumber(r.draws)});
+                       {tr(rulesName(rules)), std::to_string(s.plan.seed), groupedNumber(r.draws)});
     if (fields > 1)
         chart.title += fill(tr(" of %1 fields"), {groupedNumber(fieldsOf(s.plan))});
     chart.xLabel = fields > 1 ? tr("draws times fields") : tr("draws");
@@ -181,7 +181,7 @@ MoneyChartData moneyChartData(const SimSetting& s, const SimResult& r)
     const std::uint64_t fields = fieldsOf(s.plan);
     MoneyChartData chart;
     chart.title = fill(tr("Net money of the slip over %1 years, %2 rules, seed %3"),
-                       {yearsText(Wide(r.draws)), tr(rulesWord(s.plan.rules)), std::to_string(s.plan.seed)});
+                       {yearsText(Wide(r.draws)), tr(rulesName(s.plan.rules)), std::to_string(s.plan.seed)});
     chart.xLabel = tr("years of two draws a week");
     chart.yLabel = tr("net money: won less spent");
     chart.observedLabel = tr("this run");

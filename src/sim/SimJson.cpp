@@ -14,7 +14,7 @@ Json euros(Wide cents)
     return jsonDecimal(euroAmount(cents, plainStyle()));
 }
 
-Json trefferJson(Rules rules, const std::uint64_t (&perClass)[10])
+Json trefferJson(Rules rules, const std::uint64_t (&perClass)[ClassSlots])
 {
     const auto treffer = trefferOf(rules, perClass);
     return Json(std::vector<std::uint64_t>(treffer.begin(), treffer.end()));

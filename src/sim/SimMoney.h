@@ -11,9 +11,7 @@
 
 using Cents = std::int64_t;
 
-// The stake per field and draw: 0.75 € under the classic rules (2002 to 2013),
-// 1.00 € under those of 2013 (to 22 September 2020), 1.20 € under the
-// current ones (since 23 September 2020).
+// The stake per field and draw of the rules (their row's).
 Cents defaultStake(Rules rules);
 
 struct Prize {
@@ -29,7 +27,7 @@ struct Prize {
 };
 
 // Index k: the prize of one win of class k.
-using PrizeTable = std::array<Prize, 10>;
+using PrizeTable = std::array<Prize, ClassSlots>;
 
 struct GivenPrize {
     int klasse = 0;
@@ -40,9 +38,10 @@ struct GivenPrize {
 // half of the stakes is the prize pool. A class with a share of the pool gets
 // that share divided among its combinations; a class with a fixed prize is
 // paid first, and the classes with a share of the remainder split what is
-// left after those and the shares of the pool. Each quota is rounded down to
-// a multiple of 0.10 €, as the lotteries round theirs. Where the remainder
-// would be negative the rules say nothing, and those prizes are Unknown.
+// left after those and the shares of the pool (the rules' distribution key).
+// Each quota is rounded down to a multiple of the rules' step, 0.10 €, as
+// the lotteries round theirs. Where the remainder would be negative the
+// rules say nothing, and those prizes are Unknown.
 PrizeTable prizeTable(Rules rules, Cents stake, const std::vector<GivenPrize>& given = {});
 
 struct Money {
@@ -54,7 +53,7 @@ struct Money {
 // What `fields` fields played on `draws` draws cost and won, the draws of
 // each class counted in perClass (each class alone).
 Money moneyOf(const PrizeTable& prizes, Cents stake, std::uint64_t draws, std::uint64_t fields,
-              const std::uint64_t (&perClass)[10]);
+              const std::uint64_t (&perClass)[ClassSlots]);
 
 // The long run: what a field wins on average per euro staked, as the exact
 // fraction numerator / denominator; `complete` is false when an Unknown prize

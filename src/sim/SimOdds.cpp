@@ -32,7 +32,8 @@ public:
     // Fewer right than fewestWinning_ win nothing on any field, whatever the
     // Zusatzzahl and the Superzahl.
     explicit Count(const SimPlan& plan)
-        : rules_(plan.rules), classic_(plan.rules == Rules::Classic), fewestWinning_(classic_ ? 3 : 2)
+        : rules_(plan.rules), withZusatz_(zusatzDecides(plan.rules)),
+          fewestWinning_(countingFor(plan.rules).fewestRight)
     {
         std::vector<std::uint64_t> masks;
         for (const StreamTip& tip : slipOf(plan))
@@ -65,7 +66,7 @@ public:
     {
         walk(0, 6, 1);
         SlipOdds odds;
-        odds.allDraws = Combinations * (classic_ ? 43 : 1);
+        odds.allDraws = Combinations * (withZusatz_ ? 43 : 1);
         for (const auto& [fields, draws] : seen_)
             odds.outcomes.push_back({fields, draws});
         return odds;
@@ -105,7 +106,7 @@ private:
             live |= std::uint16_t(right_[i] >= fewestWinning_) << i;
         if (live == 0)
             return;
-        if (!classic_) {
+        if (!withZusatz_) {
             outcome(live, 0, true, ways);
             outcome(live, 0, false, ways * 9);
             return;
@@ -150,7 +151,7 @@ private:
     }
 
     Rules rules_;
-    bool classic_;
+    bool withZusatz_; // the Zusatzzahl, one of the 43 numbers not drawn, decides a class
     int fewestWinning_;
     std::vector<std::array<Fields, StateSlots>> byState_;
     std::vector<Group> groups_;

@@ -143,7 +143,7 @@ std::string storePrize(SimOptions& o, const Option& option, const std::string& t
 {
     const std::size_t eq = text.find('=');
     std::uint64_t k = 0;
-    if (eq == std::string::npos || !parseWhole(text.substr(0, eq), k) || k < 1 || k > 9)
+    if (eq == std::string::npos || !parseWhole(text.substr(0, eq), k) || k < 1 || k > MostClasses)
         return std::string(option.name) + ": \"" + text + "\" is not a class and an amount such as 9=6.00";
     for (const GivenPrize& g : o.prizes)
         if (g.klasse == static_cast<int>(k))
@@ -151,6 +151,15 @@ std::string storePrize(SimOptions& o, const Option& option, const std::string& t
     GivenPrize& given = o.prizes.emplace_back();
     given.klasse = static_cast<int>(k);
     return parseEuros(option.name, text.substr(eq + 1), option.min, option.max, given.cents);
+}
+
+// "classic, 2013 or current": every rule set, as a refusal lists them.
+std::string ruleSetNames()
+{
+    std::string names;
+    for (std::size_t i = 0; i < std::size(ruleSetRows); ++i)
+        names.append(i == 0 ? "" : i + 1 < std::size(ruleSetRows) ? ", " : " or ").append(ruleSetRows[i].name);
+    return names;
 }
 
 std::string storeRules(SimOptions& o, const Option& option, const std::string& text)
@@ -161,7 +170,7 @@ std::string storeRules(SimOptions& o, const Option& option, const std::string& t
         const std::string name = text.substr(start, comma - start);
         const std::optional<Rules> rules = rulesNamed(name);
         if (!rules)
-            return std::string(option.name) + ": \"" + name + "\" is not a rule set: classic, 2013 or current";
+            return std::string(option.name) + ": \"" + name + "\" is not a rule set: " + ruleSetNames();
         if (std::find(o.rules.begin(), o.rules.end(), *rules) != o.rules.end())
             return std::string(option.name) + ": " + name + " appears twice";
         o.rules.push_back(*rules);
@@ -221,8 +230,8 @@ const Option options[] = {
     {"--stake", "EUR", 1, maxStake, storeStake,
      trLater("the stake per field and draw (default: 0.75 classic, 1.00 2013, 1.20 current)")},
     {"--prize", "K=EUR", 0, maxPrize, storePrize,
-     trLater("the prize of one win of class K instead of its quota; may be given for each class"), 9},
-    {"--until", "K", 1, 9, storeWhole<&SimOptions::until>,
+     trLater("the prize of one win of class K instead of its quota; may be given for each class"), MostClasses},
+    {"--until", "K", 1, MostClasses, storeWhole<&SimOptions::until>,
      trLater("draw until the first draw of class K for any field (or --draws draws, --years years)")},
     {"--threads", "T", 1, MostThreads, storeWhole<&SimOptions::threads>,
      trLater("draw on T threads, 1 to 256 (default: every processor the process may run on); every T draws the "

@@ -22,8 +22,8 @@ struct SimOptions {
     std::optional<unsigned> threads;                   // default: every processor the process may run on
     std::optional<std::pair<unsigned, unsigned>> part; // I and N of --part I/N
     bool merge = false;
-    std::vector<std::string> files;           // the parts to merge
-    std::vector<Rules> rules{Rules::Classic}; // reported in this order, from one run
+    std::vector<std::string> files;        // the parts to merge
+    std::vector<Rules> rules{WindowRules}; // reported in this order, from one run
     std::optional<Cents> stake;
     std::vector<GivenPrize> prizes;
     int until = 0;

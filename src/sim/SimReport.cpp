@@ -61,18 +61,6 @@ std::string oneIn(double odds)
     return fill(tr("1 in %1"), {odds >= 1000 ? groupedNumber(std::llround(odds)) : fixed(odds, 2)});
 }
 
-std::string rulesLine(Rules rules)
-{
-    switch (rules) {
-    case Rules::Classic: return tr("classic: eight classes with the Zusatzzahl, in force until 4 May 2013");
-    case Rules::Of2013:
-        return tr("2013: nine classes, the Superzahl counts from two right, "
-                  "in force from 4 May 2013 to 22 September 2020");
-    case Rules::Current: break;
-    }
-    return tr("current: nine classes, the Superzahl counts from two right, in force since 23 September 2020");
-}
-
 // The slip's tips and systems, one a line below the label.
 std::string entryLines(const SimPlan& plan, std::size_t width)
 {
@@ -138,7 +126,8 @@ std::string runLines(const SimSetting& s, const SimResult& r, std::size_t width)
                       width);
 }
 
-std::string hitsTable(const SimPlan& plan, const SimResult& r, const std::uint64_t (&perClass)[10], std::size_t width)
+std::string hitsTable(const SimPlan& plan, const SimResult& r, const std::uint64_t (&perClass)[ClassSlots],
+                      std::size_t width)
 {
     const auto treffer = trefferOf(plan.rules, perClass);
     const std::uint64_t fields = fieldsOf(plan);
@@ -150,7 +139,7 @@ std::string hitsTable(const SimPlan& plan, const SimResult& r, const std::uint64
                    oneIn(exactOdds(plan.rules, slot))});
     }
     std::string out = table.text(width);
-    if (plan.rules == Rules::Classic)
+    if (ruleSetRow(plan.rules).counters == Counters::WithClassAbove)
         out += paragraph(tr("[2], [4], [6] and [8] also count the draws of the class above them."), width);
     if (fields > 1)
         out += paragraph(
@@ -159,7 +148,7 @@ std::string hitsTable(const SimPlan& plan, const SimResult& r, const std::uint64
     return out;
 }
 
-std::string classesTable(const SimSetting& s, const std::uint64_t (&perClass)[10], std::size_t width)
+std::string classesTable(const SimSetting& s, const std::uint64_t (&perClass)[ClassSlots], std::size_t width)
 {
     const Rules rules = s.plan.rules;
     TextTable table({{tr("Class"), false}, {tr("prize each")}, {tr("wins")}, {tr("won")}});
@@ -201,7 +190,8 @@ std::string classesTable(const SimSetting& s, const std::uint64_t (&perClass)[10
     return out;
 }
 
-std::string moneyLines(const SimSetting& s, const SimResult& r, const std::uint64_t (&perClass)[10], std::size_t width)
+std::string moneyLines(const SimSetting& s, const SimResult& r, const std::uint64_t (&perClass)[ClassSlots],
+                       std::size_t width)
 {
     const std::uint64_t fields = fieldsOf(s.plan);
     const Money m = moneyOf(s.prizes, s.stake, r.draws, fields, perClass);
@@ -285,7 +275,7 @@ std::string simText(const SimSetting& s, const SimResult& r, std::size_t width)
                  fill(plan.threads == 1 ? tr("%1, one thread, engine %3") : tr("%1, %2 threads, engine %3"),
                       {std::to_string(plan.seed), std::to_string(plan.threads), s.engine}),
                  width);
-    out += label("Rules", rulesLine(plan.rules), width);
+    out += label("Rules", tr(ruleSetRow(plan.rules).line), width);
     const bool oneTip = plan.tips.size() == 1 && plan.systems.empty();
     // Where the tip and the Superzahl came from, when not from the command line.
     const char* tipLine = s.tipFromSeed && s.superFromSeed ? trLater("%1, Superzahl %2, both from the seed")
@@ -333,7 +323,7 @@ std::string ruleSetsText(const std::vector<SimSetting>& settings, const SimResul
     for (const SimSetting& s : settings) {
         const ClassTally total = totalWins(s.plan, r.tallies);
         const Money m = moneyOf(s.prizes, s.stake, r.draws, fieldsOf(s.plan), total.perClass);
-        table.add({tr(rulesWord(s.plan.rules)), euroAmount(s.stake), whole(m.spent), whole(m.won),
+        table.add({tr(rulesName(s.plan.rules)), euroAmount(s.stake), whole(m.spent), whole(m.won),
                    whole(m.won - m.spent), m.spent > 0 ? decimalNumber(m.won, m.spent, 4) : "-",
                    groupedNumber(total.perClass[1]), groupedNumber(total.perClass[2]),
                    groupedNumber(total.perClass[3])});

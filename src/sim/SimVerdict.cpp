@@ -43,7 +43,7 @@ std::string waitLine(const SimSetting& s, const SlipOdds& odds)
                 {groupedNumber(fields), name, wait, years});
 }
 
-std::string sawLine(const SimSetting& s, const SimResult& r, const std::uint64_t (&perClass)[10])
+std::string sawLine(const SimSetting& s, const SimResult& r, const std::uint64_t (&perClass)[ClassSlots])
 {
     const std::string span = spanText(r.draws, s.inYears);
     std::string line = perClass[1] == 0 ? fill(tr("This run of %1 did not see it."), {span})
@@ -85,7 +85,7 @@ std::string centsText(Wide a, Wide b)
 }
 
 std::string moneyLine(const SimSetting& s, const SimResult& r, const SlipOdds& odds,
-                      const std::uint64_t (&perClass)[10])
+                      const std::uint64_t (&perClass)[ClassSlots])
 {
     const Money m = moneyOf(s.prizes, s.stake, r.draws, fieldsOf(s.plan), perClass);
     const Expectation e = expectedReturn(s.plan.rules, s.prizes, s.stake);
