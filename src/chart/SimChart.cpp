@@ -15,8 +15,9 @@
 
 namespace {
 
-constexpr const char* colors[10] = {"#000000", "#d62728", "#ff7f0e", "#8c564b", "#e377c2",
-                                    "#9467bd", "#1f77b4", "#17becf", "#2ca02c", "#7f7f7f"};
+// One a class slot: class k's, black for none.
+constexpr const char* colors[ClassSlots] = {"#000000", "#d62728", "#ff7f0e", "#8c564b", "#e377c2",
+                                            "#9467bd", "#1f77b4", "#17becf", "#2ca02c", "#7f7f7f"};
 
 // The plot area and its two log scales.
 struct Frame {
@@ -188,7 +189,7 @@ std::string withRemarks(std::string why)
 
 const char* chartColor(int k)
 {
-    return k >= 1 && k <= 9 ? colors[k] : colors[0];
+    return k >= 1 && k < ClassSlots ? colors[k] : colors[0];
 }
 
 QFont chartFont(int pixels, bool bold)

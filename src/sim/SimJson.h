@@ -1,5 +1,6 @@
 #pragma once
-#include "SimReport.h"
+#include "SimPlan.h"
+#include "SimSetup.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "SimRun.h"
+#include "SimPlan.h"
 
 #include <array>
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "SimFormat.h"
 #include "SimLanguage.h"
+#include "SimPlan.h"
 #include "SimRules.h"
 #include "SimSlip.h"
 

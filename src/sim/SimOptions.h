@@ -1,7 +1,7 @@
 #pragma once
 #include "DrawStream.h"
 #include "SimMoney.h"
-#include "SimRun.h"
+#include "SimSlip.h"
 
 #include <cstdint>
 #include <optional>

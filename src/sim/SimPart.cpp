@@ -2,6 +2,7 @@
 
 #include "SimPartCheck.h"
 #include "SimRules.h"
+#include "SimRun.h"
 #include "SimSetup.h"
 #include "SimSlip.h"
 

@@ -2,8 +2,9 @@
 #include "SimJson.h"
 #include "SimMoney.h"
 #include "SimPartFile.h"
-#include "SimReport.h"
-#include "SimRun.h"
+#include "SimPlan.h"
+#include "SimSetup.h"
+#include "SimWalk.h"
 
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@
 // The span is fifty standard deviations wide on each side, far beyond any
 // chance; a run that still ended outside it would be refused by the merge,
 // never counted wrongly.
+
+struct StreamRun; // SimRun.h
 
 // The stream of part I of N (from 1) of the plan's run.
 StreamJob partJob(const SimPlan& plan, unsigned part, unsigned parts);

@@ -1,19 +1,8 @@
 #pragma once
-#include "SimMoney.h"
-#include "SimRun.h"
+#include "SimPlan.h"
+#include "SimSetup.h"
 
 #include <string>
-
-// Everything a report shows besides the counts: how the run was set up.
-struct SimSetting {
-    SimPlan plan;
-    Cents stake = 0;
-    PrizeTable prizes;
-    std::string engine;   // the engine's path
-    bool inYears = false; // the user gave the run's length in years (--years)
-    // Left to the program: what the seed stands for (SimSeedTip.h).
-    bool tipFromSeed = false, superFromSeed = false;
-};
 
 // The report for people, in the user's language, in lines of at most
 // `width` columns: the run, every counter with its observed and exact odds,

@@ -1,5 +1,5 @@
 #pragma once
-#include "SimRun.h"
+#include "SimSlip.h"
 
 #include <cstdint>
 

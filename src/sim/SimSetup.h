@@ -1,10 +1,22 @@
 #pragma once
+#include "SimMoney.h"
 #include "SimOptions.h"
-#include "SimReport.h"
+#include "SimPlan.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// Everything a report shows besides the counts: how the run was set up.
+struct SimSetting {
+    SimPlan plan;
+    Cents stake = 0;
+    PrizeTable prizes;
+    std::string engine;   // the engine's path
+    bool inYears = false; // the user gave the run's length in years (--years)
+    // Left to the program: what the seed stands for (SimSeedTip.h).
+    bool tipFromSeed = false, superFromSeed = false;
+};
 
 // What lotto-sim's options leave open, filled in: the seed from the clock,
 // the threads from the processors, the tip and the super number that the

@@ -1,5 +1,7 @@
 #include "SimSlip.h"
 
+#include "SimPlan.h"
+
 StreamTip streamTip(const TipNumbers& numbers, std::int32_t superZahl)
 {
     StreamTip tip;

@@ -1,6 +1,7 @@
 #pragma once
-#include "SimRun.h"
+#include "DrawStream.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,7 +11,12 @@
 // counts its draws like a tip's, by state, and the rules make its fields'
 // wins of them (fieldsByClass).
 
+using TipNumbers = std::array<std::int32_t, 6>;
+// A system: 7 to 13 numbers, playing every field of six of them.
+using SystemNumbers = std::vector<std::int32_t>;
 constexpr int FewestSystemNumbers = 7, MostSystemNumbers = 13;
+
+struct SimPlan; // SimPlan.h
 
 // The tips as the engine compares them.
 StreamTip streamTip(const TipNumbers& numbers, std::int32_t superZahl);

@@ -1,6 +1,7 @@
 #pragma once
 #include "SimOdds.h"
-#include "SimReport.h"
+#include "SimPlan.h"
+#include "SimSetup.h"
 
 #include <cstdint>
 #include <string>
