@@ -77,10 +77,10 @@ StreamResult DrawBlock::draw(LottoRandom& random, const StreamRequest& request, 
                 break;
             }
             if (built == Built::Failed) {
-                StreamRequest part = request;
-                part.maxDraws = std::min<std::uint64_t>(wanted, HaltInterval);
-                part.maxValues = request.maxValues - result.values;
-                const StreamResult r = drawStreamPortable(random, part, tallies, halt);
+                StreamRequest portable = request; // what the portable path draws of the call
+                portable.maxDraws = std::min<std::uint64_t>(wanted, HaltInterval);
+                portable.maxValues = request.maxValues - result.values;
+                const StreamResult r = drawStreamPortable(random, portable, tallies, halt);
                 result.draws += r.draws;
                 result.values += r.values;
                 if (r.draws > 0) {
