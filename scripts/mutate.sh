@@ -56,6 +56,9 @@ fault rules-refusal-leaves-out-the-last src/sim/SimOptions.cpp \
   'for (std::size_t i = 0; i < std::size(ruleSetRows); ++i)' 'for (std::size_t i = 0; i + 1 < std::size(ruleSetRows); ++i)'
 fault rules-completion-without-the-classes-of-2013 packaging/lotto-sim.bash-completion \
   '2013 | current)' 'current)'
+# The check of commit subjects.
+fault commit-subjects-of-80-characters scripts/commit-subjects.sh 'most=72' 'most=80'
+fault commit-subjects-counted-in-bytes scripts/commit-subjects.sh "perl -CSD -ne" "perl -ne"
 fault engine-fast-refresh-counted-from-the-call src/engine/LottoEngineFast.cpp \
   'std::min(RefreshInterval - Ziehungen % RefreshInterval,' 'std::min(RefreshInterval,'
 # The engine's paths: a repeat among the first seven values, the look-back of

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Checks the formatting, builds everything and runs every test: the normal
-# build with GCC and again with clang, both free of warnings (they are errors
-# here), the whole suite under AddressSanitizer with UndefinedBehaviorSanitizer,
-# the worker's tests under ThreadSanitizer, a short run of each fuzzer, lotto-sim
-# built for Windows and run under Wine, the web page built with emscripten and
-# tested in headless Chromium (scripts/web.sh), and the Debian package built and
-# checked (lintian too). Ends with the figures the tests report (presses and
-# closes survived, close times), what the tests skipped and the time it all took.
+# Checks the formatting and, in a git checkout, the subjects of the commits
+# not yet on main (scripts/commit-subjects.sh), builds everything and runs
+# every test: the normal build with GCC and again with clang, both free of
+# warnings (they are errors here), the whole suite under AddressSanitizer with
+# UndefinedBehaviorSanitizer, the worker's tests under ThreadSanitizer, a short
+# run of each fuzzer, lotto-sim built for Windows and run under Wine, the web
+# page built with emscripten and tested in headless Chromium (scripts/web.sh),
+# and the Debian package built and checked (lintian too). Ends with the figures
+# the tests report (presses and closes survived, close times), what the tests
+# skipped and the time it all took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$SECONDS
@@ -16,6 +18,9 @@ here=$PWD
 
 echo "== formatting"
 scripts/format.sh
+
+echo "== commit subjects"
+scripts/commit-subjects.sh
 
 echo "== build and test"
 # scripts/run.sh builds in the same folder without tests; switch them back on.
