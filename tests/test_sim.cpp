@@ -1362,8 +1362,7 @@ private slots:
             part.replace(QRegularExpression("\"engine\":\"[a-z0-9_-]+\""),
                          "\"engine\":\"avx512\\u001b]0;pwned\\u0007\\u001b[2J\\nFAKE LINE\"");
             QVERIFY2(part != plain, "the part names no engine to change");
-        }
-        else if (change == "count") {
+        } else if (change == "count") {
             const QRegularExpressionMatch m =
                 QRegularExpression("\"walked\":\\[(\\d+),(\\d+),\\[\\[(\\d+)").match(part);
             QVERIFY(m.hasMatch());
