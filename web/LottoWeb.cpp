@@ -214,14 +214,14 @@ EMSCRIPTEN_KEEPALIVE const char* lw_setup(const char* settings)
     plan.superZahl = in.at("super").get<std::int32_t>();
     plan.draws = UINT64_MAX;
     plan.threads = 1;
-    std::vector<Rules> rules;
+    std::vector<Rules> everyRuleSet;
     std::vector<Cents> stakes;
     for (const RuleSetRow& row : ruleSetRows) {
-        rules.push_back(row.rules);
+        everyRuleSet.push_back(row.rules);
         stakes.push_back(row.stake);
     }
     page.join.reset(); // it holds the job
-    page.settings = settingsUnder(plan, rules, stakes, {}, "portable");
+    page.settings = settingsUnder(plan, everyRuleSet, stakes, {}, "portable");
     page.german = in.value("language", "en") == "de";
     page.style = page.german ? NumberStyle{".", ","} : NumberStyle{",", "."};
     page.job = streamOf(page.settings.front().plan);
