@@ -23,6 +23,7 @@
 #include <csignal>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(Rules)
@@ -1164,11 +1165,17 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QString, reason);
-        QTemporaryDir dir, elsewhere;
+        QTemporaryDir dir, elsewhere, devices;
         QString file = dir.filePath("odds.svg");
-        if (kind == "device")
-            QVERIFY(QFile::link("/dev/full", file));
-        else if (kind == "fifo")
+        if (kind == "device") {
+            // A device of the test's own where it may make one (as root), so
+            // that a chart writer that takes devices replaces that, never the
+            // system's /dev/full; without the right to make one, /dev is not
+            // the test's to write either.
+            const QString own = devices.filePath("full");
+            const bool made = mknod(qPrintable(own), S_IFCHR | 0666, makedev(1, 7)) == 0;
+            QVERIFY(QFile::link(made ? own : QString("/dev/full"), file));
+        } else if (kind == "fifo")
             QCOMPARE(mkfifo(qPrintable(file), 0600), 0);
         else if (kind == "dangling")
             QVERIFY(QFile::link(elsewhere.filePath("new.svg"), file));
