@@ -16,10 +16,10 @@ set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
 
 # Header-only libraries of the build machine that the program may use
-# (nlohmann-json): a folder with a link to each, so that one header folder,
-# not all of /usr/include, is on the compiler's path.
+# (nlohmann-json, Random123): a folder with a link to each, so that one
+# header folder, not all of /usr/include, is on the compiler's path.
 set(web_headers ${CMAKE_BINARY_DIR}/emscripten-include)
-foreach(library nlohmann)
+foreach(library nlohmann Random123)
   if(EXISTS /usr/include/${library} AND NOT EXISTS ${web_headers}/${library})
     file(MAKE_DIRECTORY ${web_headers})
     file(CREATE_LINK /usr/include/${library} ${web_headers}/${library} SYMBOLIC)

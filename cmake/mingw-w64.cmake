@@ -30,10 +30,10 @@ set(CMAKE_CXX_FLAGS_INIT "-Wa,-muse-unaligned-vector-move")
 string(APPEND CMAKE_CXX_FLAGS_INIT " -Wno-restrict")
 
 # Header-only libraries of the build machine that the program may use
-# (nlohmann-json): a folder with a link to each, so that one header folder,
-# not all of /usr/include, is on the MinGW compiler's path.
+# (nlohmann-json, Random123): a folder with a link to each, so that one
+# header folder, not all of /usr/include, is on the MinGW compiler's path.
 set(mingw_headers ${CMAKE_BINARY_DIR}/mingw-w64-include)
-foreach(library nlohmann)
+foreach(library nlohmann Random123)
   if(EXISTS /usr/include/${library} AND NOT EXISTS ${mingw_headers}/${library})
     file(MAKE_DIRECTORY ${mingw_headers})
     file(CREATE_LINK /usr/include/${library} ${mingw_headers}/${library} SYMBOLIC)

@@ -26,7 +26,8 @@ void checkSettings(const SimOptions& o)
     if (o.merge) { // the run comes from the parts' files
         require(!o.files.empty() && !o.draws && !o.years && !o.seed && o.tips.empty() && !o.superZahl && !o.threads
                 && !o.stake && o.systems.empty() && o.prizes.empty() && o.until == 0 && !o.part
-                && o.rules == std::vector<Rules>{Rules::Classic});
+                && o.rules == std::vector<Rules>{Rules::Classic} && !o.losnummer && !o.spiel77 && !o.super6
+                && !o.untilSide);
         return;
     }
     require(o.files.empty());
@@ -38,7 +39,10 @@ void checkSettings(const SimOptions& o)
         for (std::size_t j = 0; j < i; ++j)
             require(o.rules[i] != o.rules[j]);
     }
-    require(o.draws.has_value() || o.years.has_value() || o.until > 0);
+    require(o.draws.has_value() || o.years.has_value() || o.until > 0 || o.untilSide);
+    require(!o.untilSide
+            || (o.untilSide->klasse >= 1 && o.untilSide->klasse <= sideRules(o.untilSide->game).digits
+                && (o.untilSide->game == SideGame::Spiel77 ? o.spiel77 : o.super6)));
     require(!(o.draws && o.years) && (!o.years || *o.years <= UINT64_MAX / 104));
     require(o.plot.empty() || o.plot != o.moneyPlot);
     require(o.tips.size() + o.systems.size() <= std::size_t(MaxTips));
@@ -58,11 +62,14 @@ void checkSettings(const SimOptions& o)
         }
     }
     require(!o.superZahl || (*o.superZahl >= 0 && *o.superZahl <= 9));
+    // The Losnummer's last digit is the Superzahl.
+    require(!o.losnummer || (*o.losnummer <= 9999999 && (!o.superZahl || *o.superZahl == int(*o.losnummer % 10))));
     require(!o.threads || (*o.threads >= 1 && *o.threads <= 256));
     require(o.until >= 0 && o.until <= classes);
     if (o.part) {
         require(o.part->first >= 1 && o.part->first <= o.part->second && o.part->second <= 65536);
-        require(o.json && (o.draws || o.years) && o.until == 0 && o.plot.empty() && o.moneyPlot.empty());
+        require(o.json && (o.draws || o.years) && o.until == 0 && !o.untilSide && o.plot.empty()
+                && o.moneyPlot.empty());
     }
     require(!o.stake || (*o.stake >= 1 && *o.stake <= 1000000));
     for (std::size_t i = 0; i < o.prizes.size(); ++i) {
@@ -85,7 +92,8 @@ bool sameSettings(const SimOptions& a, const SimOptions& b)
            && a.tips == b.tips && a.systems == b.systems && a.superZahl == b.superZahl && a.threads == b.threads
            && a.rules == b.rules && a.stake == b.stake && prizesOf(a) == prizesOf(b) && a.until == b.until
            && a.plot == b.plot && a.json == b.json && a.help == b.help && a.version == b.version && a.part == b.part
-           && a.merge == b.merge && a.files == b.files;
+           && a.merge == b.merge && a.files == b.files && a.losnummer == b.losnummer && a.spiel77 == b.spiel77
+           && a.super6 == b.super6 && a.untilSide == b.untilSide;
 }
 
 } // namespace

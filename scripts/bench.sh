@@ -333,6 +333,33 @@ goal_rule_sets() {
     "($(millions "$all") vs $(millions "$current") draws/s; the current rules count what all three need)"
 }
 
+# A slip with both side lotteries, Spiel 77 and Super 6, against the same
+# slip without them, on one thread and on every core, the rate lotto-sim
+# reports (its time includes the side lotteries' counting), five runs
+# each, taking turns, the median counts: both must keep 0.9 of the rate.
+side_rate() { # THREADS DRAWS ARGS...: draws per second
+  local threads=$1 draws=$2
+  shift 2
+  build/src/lotto-sim --seed 3 --draws "$draws" --threads "$threads" --super 5 --json "${one_tip[@]}" "$@" |
+    json_field draws_per_second | head -1
+}
+median() { printf '%s\n' "$@" | sort -g | sed -n "$(( ($# + 1) / 2 ))p"; }
+goal_side_lotteries() {
+  local threads draws with without i rates_with rates_without
+  for threads in 1 "$(nproc)"; do
+    draws=$((1000000000 * threads))
+    rates_with=() rates_without=()
+    for i in 1 2 3 4 5; do
+      rates_with+=("$(side_rate "$threads" "$draws" --spiel77 --super6)")
+      rates_without+=("$(side_rate "$threads" "$draws")")
+    done
+    with=$(median "${rates_with[@]}")
+    without=$(median "${rates_without[@]}")
+    report "side lotteries: both vs none, $threads thread(s)" "$(ratio "$with" "$without")" ">= 0.9" \
+      "$(at_least "$(raw_ratio "$with" "$without")" 0.9)" "($(millions "$with") vs $(millions "$without") draws/s)"
+  done
+}
+
 # The window program's figures, measured once for the goals that read them.
 window_figures=""
 need_window_figures() { [[ -n $window_figures ]] || window_figures=$(on_x build/bench/window_goals 3); }
@@ -454,6 +481,7 @@ goals=(
   goal_system_rate
   goal_twelve_tips
   goal_rule_sets
+  goal_side_lotteries
   goal_window_rate
   goal_nothing_spins_stopped
   goal_stop_latency

@@ -8,7 +8,7 @@ set -euo pipefail
 
 # xvfb and xauth: xvfb-run, to start the window on a virtual display where
 # there is none (README).
-run_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libxcb1-dev gettext nlohmann-json3-dev
+run_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libxcb1-dev gettext nlohmann-json3-dev librandom123-dev
               fonts-wine fonts-liberation2 fonts-dejavu-core scdoc xvfb xauth)
 package_packages=("${run_packages[@]}" dpkg-dev desktop-file-utils lintian)
 # dbus-x11 as on most desktops: without a session bus, libdbus starts one

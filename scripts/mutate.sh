@@ -465,6 +465,41 @@ fault chart-error-with-qts-remarks src/chart/SimChart.cpp \
 fault window-scale-factor-taken-as-it-is platform/ScaleFactor.cpp \
   'if (number && std::isfinite(factor) && factor > 0 && factor <= 16)' 'if (true)'
 
+# The side lotteries: a class one digit off, the winning numbers of another
+# draw (in the mapping, the kernel's slow lanes, a run's chunks, a part's
+# share), a head test one level deep, the Losnummer's checks.
+fault side-class-off-by-one-digit src/sim/SideLottery.cpp \
+  'return right == 0 ? 0 : digits + 1 - right;' 'return right == 0 ? 0 : digits - right;'
+fault side-head-of-the-neighbouring-draw src/sim/SideDrawsKernel.h \
+  'block.x[(draw % 8) / 2] >> (16 * (draw % 2))' 'block.x[(draw % 8) / 2] >> (16 * ((draw + 1) % 2))'
+fault side-tail-of-the-next-draw src/sim/SideDraws.cpp \
+  'const Words tail = philox(seed, d0, d1, tailStream(game), 0);' \
+  'const Words tail = philox(seed, d0 + 1, d1, tailStream(game), 0);'
+fault side-kernel-slow-lane-of-another-draw src/sim/SideDrawsAvx512.cpp \
+  '+ 2 * std::uint64_t(word) + std::uint64_t(l % 2)' '+ 2 * std::uint64_t(word) + std::uint64_t(l % 2) + 8'
+fault side-chunk-counted-a-draw-late src/sim/SideRun.cpp \
+  'tallies.push_back(counter.count(chunk.begin, chunk.end));' \
+  'tallies.push_back(counter.count(chunk.begin + 1, chunk.end + 1));'
+fault side-part-counts-from-the-wrong-draw src/sim/SimPart.cpp \
+  'job.side.begin = static_cast<std::uint64_t>(Wide(D) * i / parts);' \
+  'job.side.begin = static_cast<std::uint64_t>(Wide(D) * i / parts) + (i > 0);'
+fault side-sure-level-one-too-deep src/sim/SideDraws.cpp \
+  'const Interval level = levelOf(game, losnummer, r);' 'const Interval level = levelOf(game, losnummer, r + (r == 3));'
+fault side-until-ends-a-draw-early src/sim/SimRun.cpp \
+  'until.draws = sideClassCame ? first + 1 : plan.draws;' 'until.draws = sideClassCame ? first : plan.draws;'
+fault side-whole-slip-wins-only-its-last-part src/sim/SideReport.cpp \
+  'whole.money.won += p.money.won;' 'whole.money.won = p.money.won;'
+fault side-money-chart-leaves-them-out src/sim/SideChart.cpp \
+  '        net += m.won - m.spent;' '        (void)m;'
+fault side-losnummer-keeps-the-seeds-last-digit src/sim/SimSetup.cpp \
+  'ofSeed.losnummer / 10 * 10 + static_cast<std::uint32_t>(plan.superZahl)' 'ofSeed.losnummer'
+fault side-superzahl-of-a-losnummer-said-from-the-seed src/sim/SimSetup.cpp \
+  's.superFromSeed = !options.superZahl && !options.losnummer;' 's.superFromSeed = !options.superZahl;'
+fault side-losnummer-of-six-digits src/sim/SimOptions.cpp \
+  'if (text.size() != 7 ||' 'if (text.size() < 6 ||'
+fault side-losnummer-and-super-disagree src/sim/SimOptions.cpp \
+  'if (o.losnummer && o.superZahl && *o.superZahl != superZahlOf(*o.losnummer))' 'if (false)'
+
 # The web page: the picture after a record, the stream after Stop, the
 # money's rule set, the window's texts and fields; lotto-sim under node.
 webfault web-picture-without-its-draw web/LottoWeb.cpp \

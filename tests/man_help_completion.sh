@@ -28,8 +28,8 @@ section() { awk -v name="$1" '/^[A-Z]/ {inside = ($0 == name); next} inside' <<<
 # fail the check on a loaded machine.
 options=$(section OPTIONS) environment=$(section ENVIRONMENT) exits=$(section 'EXIT STATUS')
 
-help=$(LC_ALL=C "$sim" --help | grep -oE '^  --[a-z-]+' | words)
-manual=$(grep -oE '^ {7}--[a-z-]+' <<<"$options" | words)
+help=$(LC_ALL=C "$sim" --help | grep -oE '^  --[a-z0-9-]+' | words)
+manual=$(grep -oE '^ {7}--[a-z0-9-]+' <<<"$options" | words)
 completed=$(bash -c 'source "$1"; COMP_WORDS=(lotto-sim --); COMP_CWORD=1; _lotto_sim; echo "${COMPREPLY[*]}"' _ "$completion" | words)
 same "the options of --help and of the manual page" "$help" "$manual"
 same "the options of --help and of the bash completion" "$help" "$completed"
@@ -72,6 +72,15 @@ for r in $rules; do
   grep -q -- "$stake $r\b" <<<"$stake_help" || problem "--help's --stake does not give the stake $stake of $r: $stake_help"
   grep -qE -- "$stake under [^,.]*\b$r\b" <<<"$stake_manual" ||
     problem "the manual page's --stake does not give the stake $stake of $r: $stake_manual"
+done
+# The side lotteries' classes, with the lottery played, and after a ":"
+# where bash breaks words there.
+same "the completion after --super6 --until" "1 2 3 4 5 6 7 8 super6:1 super6:2 super6:3 super6:4 super6:5 super6:6 " \
+  "$(offered lotto-sim --super6 --until "")"
+same "the completion after --spiel77 --until spiel77:" "1 2 3 4 5 6 7 " \
+  "$(offered lotto-sim --spiel77 --until spiel77 : "")"
+for k in spiel77:1 spiel77:7; do
+  "$sim" --spiel77 --until "$k" --draws 0 >/dev/null 2>&1 || problem "lotto-sim refuses --until $k, which the completion offers"
 done
 
 for name in LOTTO_ENGINE LANG LC_ALL; do

@@ -3,8 +3,8 @@
 # a job runner would on several machines, and merged: the very report of the
 # run made in one process, but for the timing and the threads and paths
 # used. First the example of docs/parallel-runs.md as it is written there
-# (the tip and Superzahl left to the seed), then a slip with two tips and a
-# system, reported under two rule sets.
+# (the tip and Superzahl left to the seed), then a slip with two tips, a
+# system and both side lotteries, reported under two rule sets.
 # Usage: parts_with_parallel.sh LOTTO_SIM
 set -euo pipefail
 sim=$(realpath "$1")
@@ -24,7 +24,7 @@ doc_block "$here/docs/parallel-runs.md" parallel-one-machine >"$work/example/run
 echo "docs/parallel-runs.md's example, $(same_as_one_process "$sim" "$work/example/merged.json")"
 
 run=(--seed 7 --draws 40000001 --tip 1,2,3,4,5,6 --tip 9,19,29,39,40,49 --system 2,9,14,27,33,40,41,44 --super 3
-  --rules current,classic)
+  --rules current,classic --spiel77 --super6)
 parallel --will-cite --halt now,fail=1 "$sim" "${run[@]}" --part {}/4 --threads 1 --json '>' "$work/part{}.json" ::: 1 2 3 4
 "$sim" --merge "$work"/part{1,2,3,4}.json --json >"$work/merged.json"
 "$sim" "${run[@]}" --json >"$work/whole.json"

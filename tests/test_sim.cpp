@@ -358,6 +358,25 @@ private slots:
                                   << "--super: \"10\" is not a whole number from 0 to 9";
         QTest::newRow("super twice") << QStringList{"--draws", "1", "--super", "1", "--super", "2"}
                                      << "--super is given twice";
+        const QString notLosnummer = "is not a Losnummer of seven digits, such as 0123456";
+        QTest::newRow("Losnummer of six digits") << QStringList{"--draws", "1", "--spiel77", "--losnummer", "123456"}
+                                                 << "--losnummer: \"123456\" " + notLosnummer;
+        QTest::newRow("Losnummer of eight digits")
+            << QStringList{"--draws", "1", "--losnummer", "12345678"} << "\"12345678\" " + notLosnummer;
+        QTest::newRow("Losnummer with a letter")
+            << QStringList{"--draws", "1", "--super6", "--losnummer", "12a4567"} << "\"12a4567\" " + notLosnummer;
+        QTest::newRow("Losnummer with a sign") << QStringList{"--draws", "1", "--losnummer", "+123456"} << notLosnummer;
+        QTest::newRow("Losnummer against --super")
+            << QStringList{"--draws", "1", "--losnummer", "1234567", "--super", "5"}
+            << "--losnummer 1234567 ends in 7, the slip's Superzahl, but --super is 5";
+        QTest::newRow("until a side lottery not played")
+            << QStringList{"--until", "spiel77:1", "--super6"} << "--until spiel77:1 needs --spiel77";
+        QTest::newRow("until a side lottery's class 8")
+            << QStringList{"--until", "spiel77:8", "--spiel77"} << "--until: Spiel 77 has classes 1 to 7, not \"8\"";
+        QTest::newRow("until an unknown lottery's class")
+            << QStringList{"--until", "lotto:1"} << "--until: \"lotto:1\" is not a class K or a side lottery's";
+        QTest::newRow("merge with a side lottery")
+            << QStringList{"--merge", "a.json", "--spiel77"} << "--spiel77 does not go with it";
         QTest::newRow("no threads") << QStringList{"--draws", "1", "--threads", "0"}
                                     << "--threads: \"0\" is not a whole number from 1 to 256";
         QTest::newRow("unknown option") << QStringList{"--draws", "1", "--fast"} << "unknown argument \"--fast\"";
@@ -633,6 +652,48 @@ private slots:
         const QJsonObject json = jsonOf(runLottoSim(args << "--json"));
         QCOMPARE(json["tip_from"].toString(), tipFrom);
         QCOMPARE(json["super_from"].toString(), superFrom);
+    }
+
+    // The Losnummer ends in the Superzahl: seed 0 stands for 4315279, a
+    // --super takes the place of its last digit, a --losnummer gives both.
+    void losnummerEndsInTheSuperzahl_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("losnummer");
+        QTest::addColumn<QString>("losnummerFrom");
+        QTest::addColumn<int>("superZahl");
+        QTest::addColumn<QString>("superFrom");
+        QTest::newRow("both from the seed") << QStringList{"--spiel77"} << "4315279"
+                                            << "seed" << 9 << "seed";
+        QTest::newRow("super given") << QStringList{"--super6", "--super", "3"} << "4315273"
+                                     << "seed" << 3 << "given";
+        QTest::newRow("Losnummer given") << QStringList{"--spiel77", "--super6", "--losnummer", "0123456"} << "0123456"
+                                         << "given" << 6 << "given";
+        QTest::newRow("both given, agreeing")
+            << QStringList{"--super6", "--losnummer", "0123456", "--super", "6"} << "0123456"
+            << "given" << 6 << "given";
+    }
+    void losnummerEndsInTheSuperzahl()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, losnummer);
+        QFETCH(QString, losnummerFrom);
+        QFETCH(int, superZahl);
+        QFETCH(QString, superFrom);
+        const QJsonObject json = jsonOf(runLottoSim(args << "--seed"
+                                                         << "0"
+                                                         << "--draws"
+                                                         << "10"
+                                                         << "--json"));
+        QCOMPARE(json["losnummer"].toString(), losnummer);
+        QCOMPARE(json["losnummer_from"].toString(), losnummerFrom);
+        QCOMPARE(json["super"].toInt(), superZahl);
+        QCOMPARE(json["super_from"].toString(), superFrom);
+        const QString super6 = losnummer.mid(1);
+        for (const QJsonValue lottery : json["side_lotteries"].toArray()) {
+            const QJsonObject o = lottery.toObject();
+            QCOMPARE(o["plays"].toString(), o["lottery"].toString() == "super6" ? super6 : losnummer);
+        }
     }
 
     void helpEndsWithCode0()

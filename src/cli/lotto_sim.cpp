@@ -2,6 +2,7 @@
 // as the machine allows, with the money and the years of the play.
 #include "EnginePath.h"
 #include "Interrupt.h"
+#include "SideLottery.h"
 #include "SimChartData.h"
 #include "SimJson.h"
 #include "SimLanguage.h"
@@ -47,6 +48,10 @@ int refuse(const std::string& why)
 // How many draws the class awaited takes on average with these many fields.
 double expectedDraws(const SimPlan& plan)
 {
+    if (plan.untilSide) {
+        const SideOdds odds = sideOdds(plan.untilSide->game, plan.untilSide->klasse);
+        return double(odds.denominator) / double(odds.numerator);
+    }
     if (!plan.until)
         return 0;
     return double(Combinations) / double(combinationsOfClass(plan.rules, plan.until)) / double(fieldsOf(plan));

@@ -1,5 +1,6 @@
 #include "SimChartData.h"
 
+#include "SideChart.h"
 #include "SimFormat.h"
 #include "SimLanguage.h"
 #include "SimOdds.h"
@@ -193,19 +194,24 @@ MoneyChartData moneyChartData(const SimSetting& s, const SimResult& r)
         if (sample.draws == 0)
             continue;
         const Money m = moneyOf(s.prizes, s.stake, sample.draws, fields, totalWins(s.plan, sample.tallies).perClass);
-        chart.observed.push_back({years(sample.draws), double(m.won - m.spent) / 100});
+        const Wide side = sideNetCents(s.plan.side, sample.side); // the whole slip's
+        chart.observed.push_back({years(sample.draws), double(m.won - m.spent + side) / 100});
     }
     const Expectation e = expectedReturn(s.plan.rules, s.prizes, s.stake);
     const double perDraw = double(fields) * double(s.stake) / 100; // euros staked a draw
     const double back = double(e.numerator) / double(e.denominator);
-    const WinLaw law = winLaw(s);
+    const WinLaw law = withSideLotteries(winLaw(s), s.plan.side);
+    Cents sideStakes = 0;
+    for (const SideGame game : s.plan.side.games)
+        sideStakes += sideRules(game).stake;
     constexpr int Steps = 60;
     for (int i = 0; i <= Steps; ++i) {
         const std::uint64_t n = r.draws / Steps * std::uint64_t(i) + r.draws % Steps * std::uint64_t(i) / Steps;
         double low = 0, high = 0;
         wonBand95(law, n, low, high);
-        const double spent = double(n) * perDraw;
-        chart.band.push_back({years(n), spent * (back - 1), low / 100 - spent, high / 100 - spent});
+        const double spent = double(n) * (perDraw + double(sideStakes) / 100);
+        const double expected = double(n) * (perDraw * (back - 1) + sideExpectedNetCents(s.plan.side) / 100);
+        chart.band.push_back({years(n), expected, low / 100 - spent, high / 100 - spent});
     }
     return chart;
 }

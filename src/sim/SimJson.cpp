@@ -1,5 +1,6 @@
 #include "SimJson.h"
 
+#include "SideJson.h"
 #include "SimFormat.h"
 #include "SimRules.h"
 #include "SimSlip.h"
@@ -71,7 +72,9 @@ Json simJsonObject(const SimSetting& s, const SimResult& r)
     out["prizes_eur"] = prizes;
     out["expected_return_per_euro"] =
         e.complete ? Json(jsonDecimal(decimalNumber(e.numerator, e.denominator, 6, plainStyle()))) : Json(nullptr);
-    out["until"] = plan.until ? Json(plan.until) : Json(nullptr);
+    out["until"] = plan.untilSide ? Json(sideClassName(*plan.untilSide))
+                   : plan.until   ? Json(plan.until)
+                                  : Json(nullptr);
     out["until_reached"] = r.untilReached;
     out["interrupted"] = r.interrupted;
     Json tips = Json::array();
@@ -97,6 +100,7 @@ Json simJsonObject(const SimSetting& s, const SimResult& r)
         systems.push_back(system);
     }
     out["systems"] = systems;
+    addSideLotteries(out, s, r, money);
     return out;
 }
 

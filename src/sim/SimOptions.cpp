@@ -1,5 +1,6 @@
 #include "SimOptions.h"
 
+#include "SideLottery.h"
 #include "SimFormat.h"
 #include "SimLanguage.h"
 #include "SimPlan.h"
@@ -192,6 +193,40 @@ std::string storePart(SimOptions& o, const Option& option, const std::string& te
     return {};
 }
 
+// A class of the rules, or of a side lottery: "spiel77:1", "super6:6".
+std::string storeUntil(SimOptions& o, const Option& option, const std::string& text)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos) {
+        std::uint64_t k = 0;
+        std::string why = parseWhole(option.name, text, option.min, option.max, k);
+        o.until = static_cast<int>(k);
+        return why;
+    }
+    const std::optional<SideGame> game = sideGameNamed(text.substr(0, colon));
+    std::uint64_t k = 0;
+    if (!game)
+        return std::string(option.name) + ": \"" + text
+               + "\" is not a class K or a side lottery's, spiel77:K or super6:K";
+    const int digits = sideRules(*game).digits;
+    if (!parseWhole(text.substr(colon + 1), k) || k < 1 || k > std::uint64_t(digits))
+        return std::string(option.name) + ": " + sideRules(*game).name + " has classes 1 to " + std::to_string(digits)
+               + ", not \"" + text.substr(colon + 1) + "\"";
+    o.untilSide = SideClass{*game, static_cast<int>(k)};
+    return {};
+}
+
+// Seven digits, leading zeros kept: 0123456.
+std::string storeLosnummer(SimOptions& o, const Option& option, const std::string& text)
+{
+    std::uint64_t n = 0;
+    if (text.size() != 7 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })
+        || !parseWhole(text, n))
+        return std::string(option.name) + ": \"" + text + "\" is not a Losnummer of seven digits, such as 0123456";
+    o.losnummer = static_cast<std::uint32_t>(n);
+    return {};
+}
+
 template <auto member>
 std::string storeFile(SimOptions& o, const Option& option, const std::string& text)
 {
@@ -232,8 +267,18 @@ const Option options[] = {
      trLater("the stake per field and draw (default: 0.75 classic, 1.00 2013, 1.20 current)")},
     {"--prize", "K=EUR", 0, maxPrize, storePrize,
      trLater("the prize of one win of class K instead of its quota; may be given for each class"), MostClasses},
-    {"--until", "K", 1, MostClasses, storeWhole<&SimOptions::until>,
-     trLater("draw until the first draw of class K for any field (or --draws draws, --years years)")},
+    {"--until", "K", 1, MostClasses, storeUntil,
+     trLater("draw until the first draw of class K for any field, or of class K of a side lottery played, spiel77:K "
+             "or super6:K (or --draws draws, --years years)")},
+    {"--spiel77", nullptr, 0, 0, storeFlag<&SimOptions::spiel77>,
+     trLater("play Spiel 77 too: the seven digits of the Losnummer against a winning number of its own, 2.50 EUR a "
+             "draw")},
+    {"--super6", nullptr, 0, 0, storeFlag<&SimOptions::super6>,
+     trLater("play Super 6 too: the last six digits of the Losnummer against a winning number of its own, 1.25 EUR a "
+             "draw")},
+    {"--losnummer", "NNNNNNN", 0, 0, storeLosnummer,
+     trLater("the slip's seven-digit Losnummer, such as 0123456; its last digit is the Superzahl (default: from the "
+             "seed)")},
     {"--threads", "T", 1, MostThreads, storeWhole<&SimOptions::threads>,
      trLater("draw on T threads, 1 to 256 (default: every processor the process may run on); every T draws the "
              "very same stream")},
@@ -308,6 +353,7 @@ std::string simUsage()
              "       lotto-sim --help | --version\n"
              "OPTION: [--seed S] [--tip A,B,C,D,E,F]... [--system A,B,...]... [--super Z]\n"
              "        [--rules R[,R...]] [--stake EUR] [--prize K=EUR]... [--threads T]\n"
+             "        [--spiel77] [--super6] [--losnummer NNNNNNN]\n"
              "        [--plot FILE.svg|FILE.png] [--plot-money FILE] [--json] [--part I/N]\n\n"
            + tr("Draws the German lottery 6 aus 49 N times against up to twelve tips and\n"
                 "systems with the engine of the window program, counts the hits of every prize\n"
@@ -396,6 +442,13 @@ SimParse parseSimArgs(const std::vector<std::string>& args)
     if (o.tips.size() + o.systems.size() > MaxTips)
         return refuse("--tip and --system: at most " + std::to_string(MaxTips)
                       + " together, the fields of a play slip");
+    if (o.untilSide && !(o.untilSide->game == SideGame::Spiel77 ? o.spiel77 : o.super6))
+        return refuse("--until " + sideClassName(*o.untilSide) + " needs --" + sideRules(o.untilSide->game).option
+                      + ": the slip does not play " + sideRules(o.untilSide->game).name);
+    if (o.losnummer && o.superZahl && *o.superZahl != superZahlOf(*o.losnummer))
+        return refuse("--losnummer " + losnummerText(*o.losnummer) + " ends in "
+                      + std::to_string(superZahlOf(*o.losnummer)) + ", the slip's Superzahl, but --super is "
+                      + std::to_string(*o.superZahl));
     if (o.until && o.rules.size() > 1)
         return refuse("--until does not go with several rule sets: each would end the run on other draws");
     if (!o.plot.empty() && o.rules.size() > 1)
@@ -431,14 +484,14 @@ SimParse parseSimArgs(const std::vector<std::string>& args)
             return refuse("--part writes a part for --merge: add --json");
         if (!o.draws && !o.years)
             return refuse("--part needs --draws or --years: the parts split a run of known length");
-        if (o.until)
+        if (o.until || o.untilSide)
             return refuse("--part does not go with --until: a run that ends on a class is one stream");
         if (!o.plot.empty() || !o.moneyPlot.empty())
             return refuse("--part does not go with --plot or --plot-money: the charts come with --merge");
         if (!o.seed)
             return refuse("--part needs --seed: every part draws from the same stream");
     }
-    if (!o.draws && !o.years && !o.until)
+    if (!o.draws && !o.years && !o.until && !o.untilSide)
         return refuse("how long to draw is missing: give --draws N or --years Y (or --until K)");
     return p;
 }

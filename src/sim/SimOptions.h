@@ -1,5 +1,6 @@
 #pragma once
 #include "DrawStream.h"
+#include "SideLottery.h"
 #include "SimMoney.h"
 #include "SimSlip.h"
 
@@ -27,6 +28,11 @@ struct SimOptions {
     std::optional<Cents> stake;
     std::vector<GivenPrize> prizes;
     int until = 0;
+    // The side lotteries, played with the slip's Losnummer, whose last digit
+    // is the Superzahl.
+    bool spiel77 = false, super6 = false;
+    std::optional<std::uint32_t> losnummer;
+    std::optional<SideClass> untilSide; // --until spiel77:K or super6:K
     std::string plot;
     std::string moneyPlot; // --plot-money
     bool json = false;

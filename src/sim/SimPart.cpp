@@ -1,5 +1,6 @@
 #include "SimPart.h"
 
+#include "SideParts.h"
 #include "SimPartCheck.h"
 #include "SimRules.h"
 #include "SimRun.h"
@@ -65,16 +66,25 @@ Json runOf(const std::vector<SimSetting>& settings, const std::vector<GivenPrize
     }
     const SimSetting& s = settings.front();
     const SimPlan& plan = s.plan;
-    return {{"seed", plan.seed},
-            {"draws", plan.draws},
-            {"rules", rules},
-            {"tips", plan.tips},
-            {"systems", plan.systems},
-            {"super", plan.superZahl},
-            {"tip_from", s.tipFromSeed ? "seed" : "given"},
-            {"super_from", s.superFromSeed ? "seed" : "given"},
-            {"stake_cents", stakes},
-            {"given_prizes_cents", prizes}};
+    Json run = {{"seed", plan.seed},
+                {"draws", plan.draws},
+                {"rules", rules},
+                {"tips", plan.tips},
+                {"systems", plan.systems},
+                {"super", plan.superZahl},
+                {"tip_from", s.tipFromSeed ? "seed" : "given"},
+                {"super_from", s.superFromSeed ? "seed" : "given"},
+                {"stake_cents", stakes},
+                {"given_prizes_cents", prizes}};
+    if (plan.side.any()) {
+        Json games = Json::array();
+        for (const SideGame game : plan.side.games)
+            games.push_back(sideRules(game).option);
+        run["losnummer"] = plan.side.losnummer;
+        run["losnummer_from"] = s.losnummerFromSeed ? "seed" : "given";
+        run["side_lotteries"] = games;
+    }
+    return run;
 }
 
 // What differs between the runs of two parts, in words: "seed 8, not 7; ...".
@@ -89,7 +99,10 @@ std::string runDifference(const Json& run, unsigned parts, const Json& other, un
                                                                 {"tip_from", "tip from"},
                                                                 {"super_from", "Superzahl from"},
                                                                 {"stake_cents", "stake in cents"},
-                                                                {"given_prizes_cents", "given prizes in cents"}};
+                                                                {"given_prizes_cents", "given prizes in cents"},
+                                                                {"losnummer", "Losnummer"},
+                                                                {"losnummer_from", "Losnummer from"},
+                                                                {"side_lotteries", "side lotteries"}};
     std::string out;
     const auto add = [&out](const std::string& name, const std::string& here, const std::string& there) {
         out += (out.empty() ? "" : "; ") + name + " " + here + ", not " + there;
@@ -155,6 +168,7 @@ struct Part {
     double seconds = 0;
     std::uint64_t maxDraws = 0;
     StretchWalk walk;
+    Json side; // the side lotteries' counts, null where none are played
 };
 
 // The part in `file`, or why it is none.
@@ -191,6 +205,7 @@ std::string readPart(const std::string& file, const PartFileLimits& limits, Part
                 throw std::runtime_error("order");
         if (part.index < 1 || part.index > part.parts)
             throw std::runtime_error("index");
+        part.side = j.value("side", Json());
     } catch (const std::exception&) {
         return file + ": not a part of a lotto-sim run (see lotto-sim --part)";
     }
@@ -220,6 +235,18 @@ std::string settingsOf(const Json& run, std::vector<SimSetting>& settings)
                 system.push_back(whole<std::int32_t>(n));
         }
         plan.superZahl = whole<std::int32_t>(run.at("super"));
+        if (run.contains("side_lotteries")) {
+            plan.side.losnummer = whole<std::uint32_t>(run.at("losnummer"));
+            for (const Json& name : run.at("side_lotteries")) {
+                const std::optional<SideGame> game = sideGameNamed(name.get<std::string>());
+                if (!game || std::count(plan.side.games.begin(), plan.side.games.end(), *game))
+                    throw std::runtime_error("side lottery");
+                plan.side.games.push_back(*game);
+            }
+            if (plan.side.losnummer >= LosnummerEnd || superZahlOf(plan.side.losnummer) != plan.superZahl
+                || !plan.side.any())
+                throw std::runtime_error("Losnummer");
+        }
         std::vector<GivenPrize> given;
         for (const Json& g : run.at("given_prizes_cents"))
             given.push_back({whole<int>(g.at(0)), whole<Cents>(g.at(1))});
@@ -261,6 +288,7 @@ std::string settingsOf(const Json& run, std::vector<SimSetting>& settings)
         for (SimSetting& s : settings) {
             s.tipFromSeed = fromSeed("tip_from");
             s.superFromSeed = fromSeed("super_from");
+            s.losnummerFromSeed = plan.side.any() && fromSeed("losnummer_from");
         }
     } catch (const std::exception&) {
         return "the parts' run is not one lotto-sim makes";
@@ -301,6 +329,16 @@ StreamJob partJob(const SimPlan& plan, unsigned part, unsigned parts)
         const std::uint64_t next = std::min(sample, tail);
         return next < end ? next : UINT64_MAX;
     };
+    // The side lotteries' draws are split by their index, which is known:
+    // part I counts the I-th N-th of the run's draws, with a record at each
+    // sample of the chart in it.
+    job.side.begin = static_cast<std::uint64_t>(Wide(D) * i / parts);
+    job.side.end = static_cast<std::uint64_t>(Wide(D) * (i + 1) / parts);
+    job.side.followsStream = false;
+    job.side.nextRecordAfter = [end = job.side.end](std::uint64_t n) {
+        const std::uint64_t next = nextSampleAfter(n);
+        return next < end ? next : UINT64_MAX;
+    };
     return job;
 }
 
@@ -311,18 +349,21 @@ Json partJson(const std::vector<SimSetting>& settings, const std::vector<GivenPr
     Json records = Json::array();
     for (const StreamRecord& r : run.records)
         records.push_back(recordJson(r));
-    return {{"lotto_sim_part", FormatVersion},
-            {"part", {part, parts}},
-            {"run", runOf(settings, given)},
-            {"engine", s.engine},
-            {"threads", s.plan.threads},
-            {"seconds", run.seconds},
-            {"interrupted", run.interrupted},
-            {"begin", job.begin},
-            {"end", job.end == UINT64_MAX ? Json(nullptr) : Json(job.end)},
-            {"max_draws", job.maxDraws},
-            {"walked", recordJson({run.draws, run.position, run.tallies})},
-            {"records", records}};
+    Json out = {{"lotto_sim_part", FormatVersion},
+                {"part", {part, parts}},
+                {"run", runOf(settings, given)},
+                {"engine", s.engine},
+                {"threads", s.plan.threads},
+                {"seconds", run.seconds},
+                {"interrupted", run.interrupted},
+                {"begin", job.begin},
+                {"end", job.end == UINT64_MAX ? Json(nullptr) : Json(job.end)},
+                {"max_draws", job.maxDraws},
+                {"walked", recordJson({run.draws, run.position, run.tallies})},
+                {"records", records}};
+    if (job.side.play.any())
+        out["side"] = sidePartJson(job.side, run.side);
+    return out;
 }
 
 MergedRun mergeParts(const std::vector<std::string>& files, const PartFileLimits& limits)
@@ -387,6 +428,24 @@ MergedRun mergeParts(const std::vector<std::string>& files, const PartFileLimits
         other.engine = s.engine;
         other.plan.threads = s.plan.threads;
     }
+    std::vector<SidePart> sides;
+    for (const auto& [index, part] : byIndex) {
+        if (!s.plan.side.any())
+            break;
+        const StreamJob own = partJob(s.plan, index, merged.parts);
+        std::string why = part.side.is_null() ? "it holds no counts of the side lotteries" : std::string();
+        try {
+            if (why.empty())
+                why = readSidePart(part.side, own.side, sides.emplace_back());
+        } catch (const std::exception&) {
+            why = "its side lotteries' counts are not those a part writes";
+        }
+        if (!why.empty())
+            return {{},
+                    {},
+                    0,
+                    part.file + ": part " + std::to_string(index) + "/" + std::to_string(merged.parts) + ": " + why};
+    }
     SimResult& r = merged.result;
     r.draws = join.draws();
     r.tallies = join.tallies();
@@ -394,6 +453,12 @@ MergedRun mergeParts(const std::vector<std::string>& files, const PartFileLimits
         if (record.draws < r.draws && (r.samples.empty() || record.draws > r.samples.back().draws))
             r.samples.push_back(sampleOf(record));
     r.samples.push_back(sampleOf({r.draws, join.position(), r.tallies}));
+    if (s.plan.side.any()) {
+        SideMerge side(s.plan.seed, s.plan.side, std::move(sides));
+        for (SimSample& sample : r.samples)
+            sample.side = side.at(sample.draws);
+        r.side = r.samples.back().side;
+    }
     r.endState = LottoRandom::jump(join.position())(job.seedState);
     return merged;
 }

@@ -1,8 +1,10 @@
 #pragma once
 #include "DrawStream.h"
+#include "SideRun.h"
 #include "SimSlip.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // A run of lotto-sim as it is planned and as it comes out, whatever draws
@@ -42,17 +44,24 @@ struct SimPlan {
     // spaced over the draws (the money chart's); 0: none.
     unsigned evenSamples = 0;
     std::uint64_t stretchValues = DefaultStretchValues;
+    SidePlay side; // the side lotteries the slip plays with its Losnummer
+    std::uint64_t sideChunkDraws = DefaultSideChunk;
+    // With it set, the run ends after the first draw in which the side
+    // lottery has that class, or `draws` draws (`until` is then 0).
+    std::optional<SideClass> untilSide;
 };
 
 // The counts of the slip's tips and systems after `draws` draws.
 struct SimSample {
     std::uint64_t draws = 0;
     std::vector<TipTally> tallies;
+    std::vector<SideTally> side; // one per side lottery played
 };
 
 struct SimResult {
     std::uint64_t draws = 0;
     std::vector<TipTally> tallies; // one per tip, then one per system, by state (see SimSlip.h)
+    std::vector<SideTally> side;   // one per side lottery played
     double seconds = 0;
     bool interrupted = false;  // the halt flag ended the run early
     bool untilReached = false; // the last draw has class `until` for some field

@@ -1,5 +1,6 @@
 #include "SimReport.h"
 
+#include "SideReport.h"
 #include "SimFormat.h"
 #include "SimLanguage.h"
 #include "SimOdds.h"
@@ -253,6 +254,8 @@ std::string verdictLines(const SimSetting& s, const SimResult& r, std::size_t wi
     std::string out = std::string(tr("In plain words")) + "\n";
     for (const std::string& p : simVerdict(s, r, slipOdds(s.plan)))
         out += paragraph(p, width);
+    for (const std::string& p : sideVerdict(s, r))
+        out += paragraph(p, width);
     return out;
 }
 
@@ -297,12 +300,15 @@ std::string simText(const SimSetting& s, const SimResult& r, std::size_t width)
     }
     if (plan.until)
         out += label("Until", untilText(s, r), width);
+    else if (plan.untilSide)
+        out += label("Until", sideUntilText(s, r), width);
     out += runLines(s, r, width) + "\n";
     out += hitsTable(plan, r, perClass, width) + "\n";
     out += classesTable(s, perClass, width) + "\n";
     if (!oneTip)
         out += slipTable(s, r, width) + "\n";
     out += moneyLines(s, r, perClass, width) + "\n";
+    out += sideLotteriesText(s, r, width);
     out += verdictLines(s, r, width);
     return out;
 }

@@ -55,11 +55,15 @@ private:
 // whose thread is not running, falls behind the walks, which then run on
 // past the run's end (256 threads on 15 processors drew 6 times the run's
 // draws, each 5 times as slowly).
+// The side lotteries' chunks go before any stretch, each as soon as the
+// stream joined so far comes within `sideAhead` draws of it, so that their
+// counting keeps pace with the stream and little of it is left, or wasted,
+// where the stream ends; a thread counts them in its turn.
 class Stretches {
 public:
     Stretches(const StreamJob& job, std::uint64_t stretchValues, unsigned turns, std::atomic<bool>& halt)
         : job_(job), size_(std::max<std::uint64_t>(stretchValues, 1)), turns_(std::max(turns, 1u)), halt_(halt),
-          join_(job)
+          join_(job), side_(job.side), sideAhead_(2 * std::uint64_t(turns_) * job.side.chunkDraws)
     {
         const std::uint64_t span = job.end - job.begin;
         count_ = job.end == UINT64_MAX ? UINT64_MAX : span / size_ + (span % size_ != 0);
@@ -83,11 +87,13 @@ public:
         };
         for (;;) {
             // A halt comes from a signal handler, which cannot notify: look again now and then.
-            while (!finished_ && !halt_.load(std::memory_order_relaxed) && !available()) {
+            while (!finished_ && !halt_.load(std::memory_order_relaxed) && !available() && !side_.ready(sideLimit())) {
                 giveUpTurn();
                 changed_.wait_for(lock, std::chrono::milliseconds(20));
             }
-            if (finished_ || halt_.load(std::memory_order_relaxed)) {
+            // Once the stream is joined, the side lotteries' chunks up to its
+            // end are still counted, unless the run failed.
+            if (halt_.load(std::memory_order_relaxed) || failure_ || (finished_ && !side_.ready(sideLimit()))) {
                 giveUpTurn();
                 return;
             }
@@ -101,6 +107,13 @@ public:
             if (!turn) {
                 ++drawing_;
                 turn = true;
+            }
+            if (const std::optional<SideWork::Chunk> chunk = side_.take(sideLimit())) {
+                lock.unlock();
+                std::vector<SideTally> tallies = side_.count(*chunk);
+                lock.lock();
+                side_.done(*chunk, std::move(tallies));
+                continue;
             }
             const std::uint64_t k = takeNext();
             lock.unlock();
@@ -137,8 +150,20 @@ public:
 
     const StreamJoin& join() const { return join_; }
     std::uint64_t joinedDraws() const { return joined_.load(std::memory_order_relaxed); }
+    SideWork& side() { return side_; }
+    // Where the side lotteries' draws end: the stream's end, or the part's own.
+    std::uint64_t sideEnd() const { return job_.side.followsStream ? job_.side.begin + join_.draws() : job_.side.end; }
 
 private:
+    // Under mutex_: the side lotteries' chunks that may be counted now.
+    std::uint64_t sideLimit() const
+    {
+        if (finished_)
+            return sideEnd();
+        const std::uint64_t ahead = joined_.load(std::memory_order_relaxed) + sideAhead_;
+        return ahead > UINT64_MAX - job_.side.begin ? UINT64_MAX : job_.side.begin + ahead;
+    }
+
     std::uint64_t beginOf(std::uint64_t k) const
     {
         return k >= count_ ? job_.end : std::min(job_.end, job_.begin + k * size_);
@@ -211,6 +236,8 @@ private:
     std::atomic<bool> finished_{false};
     std::atomic<std::uint64_t> joined_{0};
     StreamJoin join_; // used by the one thread that is joining
+    SideWork side_;   // under mutex_
+    const std::uint64_t sideAhead_;
 };
 
 } // namespace
@@ -256,12 +283,21 @@ StreamJob streamJobOf(const SimPlan& plan)
             next = std::min(next, (n / step + 1) * step);
         return next < end ? next : UINT64_MAX;
     };
+    job.side.seed = plan.seed;
+    job.side.play = plan.side;
+    job.side.end = plan.draws;
+    job.side.nextRecordAfter = job.nextRecordAfter;
+    job.side.chunkDraws = plan.sideChunkDraws;
     return job;
 }
 
-SimSample sampleOf(const StreamRecord& record)
+SimSample sampleOf(const StreamRecord& record, const std::vector<SideRecord>& side)
 {
-    return {record.draws, record.tallies};
+    SimSample sample{record.draws, record.tallies, {}};
+    for (const SideRecord& r : side)
+        if (r.draws == record.draws)
+            sample.side = r.tallies;
+    return sample;
 }
 
 StreamRun runStream(const StreamJob& job, unsigned threads, std::uint64_t stretchValues, std::atomic<bool>& halt,
@@ -302,7 +338,6 @@ StreamRun runStream(const StreamJob& job, unsigned threads, std::uint64_t stretc
                 lock.lock();
             }
     }
-    const auto end = std::chrono::steady_clock::now();
     if (stretches.failure())
         std::rethrow_exception(stretches.failure());
 
@@ -314,24 +349,39 @@ StreamRun runStream(const StreamJob& job, unsigned threads, std::uint64_t stretc
     run.records = join.records();
     run.stopped = join.stopped();
     run.interrupted = !join.ended() && join.position() < job.end && halt.load();
-    run.seconds = std::chrono::duration<double>(end - start).count();
+    // An interrupted part is never merged: its side lotteries are not finished.
+    if (job.side.followsStream || !run.interrupted)
+        run.side = stretches.side().finish(stretches.sideEnd());
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return run;
 }
 
 SimResult runSimulation(const SimPlan& plan, std::atomic<bool>& halt,
                         const std::function<void(std::uint64_t)>& progress, std::chrono::milliseconds interval)
 {
-    const StreamJob job = streamJobOf(plan);
+    // A side lottery's class is found first, from its winning numbers alone,
+    // far faster than the stream draws: the stream then makes that many draws.
+    SimPlan until = plan;
+    bool sideClassCame = false;
+    if (plan.untilSide) {
+        const SideCounter counter(plan.untilSide->game, plan.seed, plan.side.losnummer);
+        const std::uint64_t first = counter.firstOfClass(plan.untilSide->klasse, 0, plan.draws, &halt);
+        sideClassCame = first < plan.draws;
+        until.draws = sideClassCame ? first + 1 : plan.draws;
+    }
+    const StreamJob job = streamJobOf(until);
     const StreamRun run = runStream(job, plan.threads, plan.stretchValues, halt, progress, interval);
     SimResult result;
     result.draws = run.draws;
     result.tallies = run.tallies;
     result.seconds = run.seconds;
     result.interrupted = run.interrupted;
-    result.untilReached = run.stopped;
+    result.untilReached = run.stopped || (sideClassCame && run.draws == until.draws);
+    result.side = run.side.tallies;
     for (const StreamRecord& r : run.records)
-        result.samples.push_back(sampleOf(r));
+        result.samples.push_back(sampleOf(r, run.side.records));
     result.samples.push_back(sampleOf({run.draws, run.position, run.tallies}));
+    result.samples.back().side = run.side.tallies;
     result.endState = LottoRandom::jump(run.position)(job.seedState);
     return result;
 }

@@ -31,6 +31,7 @@ struct StreamRun {
     std::uint64_t position = 0; // where the next draw would begin
     std::vector<TipTally> tallies;
     std::vector<StreamRecord> records;
+    SideWork::Counted side; // the side lotteries' draws, at the end and at the job's side records
     bool stopped = false;
     bool interrupted = false;
     double seconds = 0;
@@ -46,5 +47,6 @@ SimResult runSimulation(const SimPlan& plan, std::atomic<bool>& halt,
                         const std::function<void(std::uint64_t)>& progress = {},
                         std::chrono::milliseconds interval = std::chrono::milliseconds(250));
 
-// The counts at a record.
-SimSample sampleOf(const StreamRecord& record);
+// The counts at a record, with the side lotteries' record of as many draws
+// (none when they are not played).
+SimSample sampleOf(const StreamRecord& record, const std::vector<SideRecord>& side = {});

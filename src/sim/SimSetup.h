@@ -16,6 +16,7 @@ struct SimSetting {
     bool inYears = false; // the user gave the run's length in years (--years)
     // Left to the program: what the seed stands for (SimSeedTip.h).
     bool tipFromSeed = false, superFromSeed = false;
+    bool losnummerFromSeed = false; // the side lotteries' Losnummer
 };
 
 // What lotto-sim's options leave open, filled in: the seed from the clock,

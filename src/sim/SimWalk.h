@@ -1,5 +1,6 @@
 #pragma once
 #include "DrawStream.h"
+#include "SideRun.h"
 
 #include <atomic>
 #include <cstdint>
@@ -40,6 +41,8 @@ struct StreamJob {
     // The draw counts after which a record is kept, ascending, each the
     // next after the one before; UINT64_MAX for no more.
     std::function<std::uint64_t(std::uint64_t)> nextRecordAfter;
+    // The side lotteries counted beside the stream (none when it plays none).
+    SideJob side;
 
     StreamRequest request(std::uint64_t maxDraws, std::uint64_t maxValues) const;
 };

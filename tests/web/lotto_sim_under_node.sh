@@ -32,6 +32,7 @@ runs=(
   "--seed 7 --draws 4160 --super 5 --system 1,3,8,17,22,29,31,40,44,49"
   "--seed 4294967295 --draws 20000001 --threads 4 --rules classic,2013,current --tip 44,45,46,47,48,49 --super 9"
   "--seed 0 --draws 1 --tip 4,11,21,31,39,45 --super 2 --json"
+  "--seed 4711 --draws 3000000 --threads 2 --tip 1,3,8,17,22,49 --spiel77 --super6 --losnummer 0123456 --json"
 )
 for args in "${runs[@]}"; do
   read -ra a <<<"$args"
