@@ -5,7 +5,8 @@
 # bash completion offers are the same; the completion offers the rule sets
 # that --rules takes, each once in a list, and after --until the classes of
 # the rule set given; --help describes each rule set and, with the manual
-# page, gives its stake, all as lotto-sim's table of rule sets has them. Both
+# page, gives its stake, all as lotto-sim's table of rule sets has them, and
+# the same of each side lottery where the slip plays it. Both
 # manual pages render without a warning (as lintian renders them) and
 # lotto-sim's names its environment and exit codes.
 set -uo pipefail
@@ -73,15 +74,29 @@ for r in $rules; do
   grep -qE -- "$stake under [^,.]*\b$r\b" <<<"$stake_manual" ||
     problem "the manual page's --stake does not give the stake $stake of $r: $stake_manual"
 done
-# The side lotteries' classes, with the lottery played, and after a ":"
-# where bash breaks words there.
-same "the completion after --super6 --until" "1 2 3 4 5 6 7 8 super6:1 super6:2 super6:3 super6:4 super6:5 super6:6 " \
-  "$(offered lotto-sim --super6 --until "")"
-same "the completion after --spiel77 --until spiel77:" "1 2 3 4 5 6 7 " \
-  "$(offered lotto-sim --spiel77 --until spiel77 : "")"
-for k in spiel77:1 spiel77:7; do
-  "$sim" --spiel77 --until "$k" --draws 0 >/dev/null 2>&1 || problem "lotto-sim refuses --until $k, which the completion offers"
-done
+# Each side lottery's classes and stake as lotto-sim has them (their row):
+# the completion offers its classes after --until where the slip plays it,
+# also after a ":" where bash breaks words there, and --help and the
+# manual page give its stake.
+side_json=$("$sim" --spiel77 --super6 --draws 0 --json)
+side_rows=$(perl -ne 'while (/"lottery":"(\w+)".*?"stake_eur":([\d.]+).*?"classes":\[(.*?)\]\}/g) {
+  ($l, $s, $c) = ($1, $2, $3); $n = () = $c =~ /"class":/g; printf "%s %.2f %d\n", $l, $s, $n }' <<<"$side_json")
+[[ $(wc -l <<<"$side_rows") == 2 ]] || problem "lotto-sim's JSON does not give the two side lotteries: $side_rows"
+classic=$(seq -s ' ' 1 "$(classes_of "$("$sim" --draws 0 --json)")")
+while read -r lottery stake classes; do
+  same "the completion after --$lottery --until" "$classic $(seq -f "$lottery:%g" -s ' ' 1 "$classes") " \
+    "$(offered lotto-sim --"$lottery" --until "")"
+  same "the completion after --$lottery --until $lottery:" "$(seq -s ' ' 1 "$classes") " \
+    "$(offered lotto-sim --"$lottery" --until "$lottery" : "")"
+  for k in 1 "$classes"; do
+    "$sim" --"$lottery" --until "$lottery:$k" --draws 0 >/dev/null 2>&1 ||
+      problem "lotto-sim refuses --until $lottery:$k, which the completion offers"
+  done
+  LC_ALL=C "$sim" --help | flat | grep -o -- "--$lottery play [^-]*" | grep -q -- "$stake EUR a draw" ||
+    problem "--help's --$lottery does not give its stake $stake"
+  awk -v o="--$lottery" '$1 == o {inside = 1; next} /^       --/ {inside = 0} inside' <<<"$options" | flat |
+    grep -q -- "$stake EUR a draw" || problem "the manual page's --$lottery does not give its stake $stake"
+done <<<"$side_rows"
 
 for name in LOTTO_ENGINE LANG LC_ALL; do
   grep -qw "$name" <<<"$environment" || problem "the manual page's ENVIRONMENT does not name $name"
