@@ -495,6 +495,8 @@ fault side-losnummer-keeps-the-seeds-last-digit src/sim/SimSetup.cpp \
   'ofSeed.losnummer / 10 * 10 + static_cast<std::uint32_t>(plan.superZahl)' 'ofSeed.losnummer'
 fault side-superzahl-of-a-losnummer-said-from-the-seed src/sim/SimSetup.cpp \
   's.superFromSeed = !options.superZahl && !options.losnummer;' 's.superFromSeed = !options.superZahl;'
+fault side-completion-without-super6s-last-class packaging/lotto-sim.bash-completion \
+  ' super6:5 super6:6' ' super6:5'
 fault side-losnummer-of-six-digits src/sim/SimOptions.cpp \
   'if (text.size() != 7 ||' 'if (text.size() < 6 ||'
 fault side-losnummer-and-super-disagree src/sim/SimOptions.cpp \
