@@ -3,6 +3,7 @@
 // width, the verdict against exact arithmetic, the exact odds of a whole
 // slip against every draw there is, and the money chart against the report.
 #include "LottoGame.h"
+#include "SimCatalogue.h"
 #include "SimChartData.h"
 #include "SimFormat.h"
 #include "SimLanguage.h"
@@ -14,6 +15,7 @@
 #include "SimTable.h"
 #include "SimVerdict.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -21,6 +23,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 Q_DECLARE_METATYPE(Rules)
@@ -239,7 +242,11 @@ QString verdictOf(const SimSetting& s, const SimResult& r)
 class TestSimText : public QObject {
     Q_OBJECT
 private slots:
-    void init() { speak("en"); }
+    void init()
+    {
+        useCatalogue(std::nullopt);
+        speak("en");
+    }
 
     // Columns as wide as their widest cell, two blanks apart, numbers to the
     // right and words to the left; every row of a block lines up.
@@ -545,6 +552,92 @@ private slots:
                 QVERIFY2(QString(::tr(set.classNames[k])) != set.classNames[k], set.classNames[k]);
         }
         QCOMPARE(QString(::tr(ruleSetRow(Rules::Classic).name)), QString("klassisch"));
+    }
+
+    // A catalogue read from a .po keeps what msgfmt keeps: every string
+    // whole, its escapes undone; nothing fuzzy, empty, obsolete, with a
+    // context or plural forms; not the header. tr takes it, and gives
+    // gettext its turn again when it is gone.
+    void catalogueFromPo()
+    {
+        const char* po = "# a comment\r\n"
+                         "msgid \"\"\n"
+                         "msgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+                         "\n"
+                         "msgid \"%1 draws\"\n"
+                         "msgstr \"%1 Ziehungen\"\n"
+                         "\n"
+                         "#: somewhere.cpp\n"
+                         "msgid \"\"\n"
+                         "\"a long \"\n"
+                         "\"text\"\n"
+                         "msgstr \"\"\n"
+                         "\"ein langer \"\r\n"
+                         "\"Text\"\n"
+                         "#, c-format, fuzzy\n"
+                         "msgid \"once\"\n"
+                         "msgstr \"einmal\"\n"
+                         "msgid \"left\"\n"
+                         "msgstr \"\"\n"
+                         "msgctxt \"menu\"\n"
+                         "msgid \"Open\"\n"
+                         "msgstr \"Öffnen\"\n"
+                         "msgid \"%1 day\"\n"
+                         "msgid_plural \"%1 days\"\n"
+                         "msgstr[0] \"%1 Tag\"\n"
+                         "msgstr[1] \"%1 Tage\"\n"
+                         "#~ msgid \"gone\"\n"
+                         "#~ msgstr \"weg\"\n"
+                         "#, c-format\n"
+                         "msgid \"say \\\"%1\\\"\\tand \\\\ go\"\n"
+                         "msgstr \"sag \\\"%1\\\"\\tund \\\\ geh\"";
+        const Catalogue expected{{"%1 draws", "%1 Ziehungen"},
+                                 {"a long text", "ein langer Text"},
+                                 {"say \"%1\"\tand \\ go", "sag \"%1\"\tund \\ geh"}};
+        QCOMPARE(catalogueOf(po), expected);
+
+        useCatalogue(catalogueOf(po));
+        QCOMPARE(QString(::tr("a long text")), QString("ein langer Text"));
+        const char* english = "once";
+        QCOMPARE(::tr(english), english); // fuzzy: the English text itself
+        useCatalogue(Catalogue{});
+        QCOMPARE(QString(::tr("%1 draws")), QString("%1 draws"));
+        useCatalogue(std::nullopt);
+        if (!speak("de"))
+            QSKIP("localedef could not build de_DE.UTF-8");
+        QCOMPARE(QString(::tr("%1 draws")), QString("%1 Ziehungen"));
+    }
+
+    // The web page's German, read from lotto-sim's .po, is the catalogue
+    // that msgfmt builds for lotto-sim from it: every text, as it is there.
+    void germanCatalogueIsLottoSims()
+    {
+        QFile mo(LOTTO_GERMAN_MO), po(LOTTO_GERMAN_PO);
+        if (!mo.open(QIODevice::ReadOnly))
+            QSKIP("no catalogue built: this build has no gettext");
+        QVERIFY(po.open(QIODevice::ReadOnly));
+        // A .mo file: its magic, a revision, the count N, then where the
+        // table of N originals and of N translations lie, each entry a
+        // length and where the text lies (little-endian on this machine).
+        const QByteArray bytes = mo.readAll();
+        const auto word = [&](qsizetype at) {
+            quint32 w = 0;
+            std::memcpy(&w, bytes.constData() + at, 4);
+            return w;
+        };
+        QCOMPARE(word(0), quint32(0x950412de));
+        const auto text = [&](quint32 table, quint32 i) {
+            return std::string(bytes.constData() + word(table + 8 * i + 4), word(table + 8 * i));
+        };
+        Catalogue built;
+        for (quint32 i = 0; i < word(8); ++i)
+            if (!text(word(12), i).empty()) // the header
+                built[text(word(12), i)] = text(word(16), i);
+        QVERIFY(built.size() > 100);
+        const Catalogue read = catalogueOf(po.readAll().toStdString());
+        for (const auto& [english, german] : built)
+            QVERIFY2(read.contains(english) && read.at(english) == german, english.c_str());
+        QCOMPARE(read.size(), built.size());
     }
 
     // The money chart ends where the report does: its last point is the net.

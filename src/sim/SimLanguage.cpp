@@ -4,6 +4,8 @@
 
 #include <clocale>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -49,8 +51,27 @@ void setUpLanguage()
 #endif
 }
 
+namespace {
+
+std::optional<Catalogue>& chosenCatalogue()
+{
+    static std::optional<Catalogue> catalogue;
+    return catalogue;
+}
+
+} // namespace
+
+void useCatalogue(std::optional<Catalogue> catalogue)
+{
+    chosenCatalogue() = std::move(catalogue);
+}
+
 const char* tr(const char* english)
 {
+    if (const std::optional<Catalogue>& catalogue = chosenCatalogue()) {
+        const auto found = catalogue->find(std::string_view(english));
+        return found == catalogue->end() ? english : found->second.c_str();
+    }
 #if LOTTO_SIM_GETTEXT
     return dgettext(Domain, english);
 #else

@@ -1,5 +1,8 @@
 #pragma once
+#include "SimCatalogue.h"
+
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 // The language of the report: German under German regional settings, English
@@ -14,6 +17,12 @@ void setUpLanguage();
 // The text in the user's language; the English text itself without a
 // translation.
 const char* tr(const char* english);
+
+// From here on tr takes its translations from `catalogue` (SimCatalogue.h)
+// instead of gettext's; an empty one leaves every text English, none gives
+// gettext its turn again. For the builds without gettext (the web page),
+// which choose their language themselves.
+void useCatalogue(std::optional<Catalogue> catalogue);
 
 // Marks a text for the catalogue that is translated later, where it is used.
 constexpr const char* trLater(const char* english)
