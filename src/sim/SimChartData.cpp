@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <utility>
 
 #include <cmath>
 #include <limits>
@@ -103,20 +104,50 @@ namespace {
 // The simulated runs' random numbers, the same for every length: for each
 // run a normal deviate, a uniform one for its count of large wins and one
 // for each of those wins, so that the band is smooth in the length.
+//
+// They are made here from the generator's bits rather than by the C++
+// library's distributions, whose ways are each library's own (libstdc++ and
+// libc++ give other normal deviates from the same generator): so the band is
+// the same wherever lotto-sim is built, the web page's module included.
 constexpr int BandRuns = 3000, MostWins = 64;
-struct BandRandom {
+class BandRandom {
+public:
     std::vector<double> normal, count, pick;
     BandRandom()
     {
-        std::mt19937_64 random(20260101);
-        std::normal_distribution<double> n;
-        std::uniform_real_distribution<double> u;
         for (int r = 0; r < BandRuns; ++r) {
-            normal.push_back(n(random));
-            count.push_back(u(random));
+            normal.push_back(nextNormal());
+            count.push_back(uniform());
             for (int w = 0; w < MostWins; ++w)
-                pick.push_back(u(random));
+                pick.push_back(uniform());
         }
+    }
+
+private:
+    std::mt19937_64 random_{20260101};
+    double spare_ = 0;
+    bool hasSpare_ = false;
+
+    // In [0, 1): the top 53 bits of a value, exactly a double's fraction.
+    double uniform() { return static_cast<double>(random_() >> 11) * 0x1p-53; }
+
+    // Marsaglia's polar method, two deviates from each point taken in the
+    // unit circle: arithmetic, a square root and a logarithm, which every
+    // IEEE machine and C library give alike or within a rounding.
+    double nextNormal()
+    {
+        if (std::exchange(hasSpare_, false))
+            return spare_;
+        double u = 0, v = 0, s = 0;
+        do {
+            u = 2 * uniform() - 1;
+            v = 2 * uniform() - 1;
+            s = u * u + v * v;
+        } while (s >= 1 || s == 0);
+        const double f = std::sqrt(-2 * std::log(s) / s);
+        spare_ = v * f;
+        hasSpare_ = true;
+        return u * f;
     }
 };
 
