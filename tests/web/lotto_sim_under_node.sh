@@ -40,10 +40,22 @@ for args in "${runs[@]}"; do
   status=0
   actual=$("$wasm" "${a[@]}" 2>"$work/err" | report | sed -E 's/"(threads|seconds|draws_per_second|engine)":("[^"]*"|[^,]*),//g') || status=$?
   [[ $status -eq 0 ]] || fail "$args ended with $status: $(head -3 "$work/err")"
+  [[ ! -s $work/err ]] || fail "$args wrote to standard error: $(head -c 300 "$work/err")"
   [[ $actual == "$expected" ]] || fail "$args reports otherwise than the native program:
 $(diff <(echo "$expected") <(echo "$actual") || true)"
   echo "equal to the native program: lotto-sim $args"
 done
+
+# Its progress line goes where node's standard error is a terminal, as the
+# native program's does, and nowhere else: a run of some seconds, into a
+# file and on a terminal of script(1).
+long="--seed 1 --draws 400000000 --threads 2 --tip 1,2,3,4,5,6 --super 1"
+"$wasm" $long >/dev/null 2>"$work/err" || fail "$long ended with $?"
+[[ ! -s $work/err ]] || fail "$long wrote its progress into a file: $(head -c 200 "$work/err" | tr '\r\033' '  ')"
+script -qec "$wasm $long >/dev/null" /dev/null >"$work/terminal" </dev/null || fail "$long on a terminal ended with $?"
+grep -q ' of 400,000,000 draws (' "$work/terminal" ||
+  fail "$long showed no progress on a terminal: $(head -c 200 "$work/terminal" | tr '\r\033' '  ')"
+echo "the progress line on a terminal only: lotto-sim $long"
 
 "$here/tests/parts_with_parallel.sh" "$wasm" || fail "the parts made and merged under node"
 if [[ -n $man && -d $man ]]; then
