@@ -3,19 +3,27 @@
 // walks in stream order into the one stream, as lotto-sim's threads do
 // (SimWalk.h), and makes what the page shows: pictures of the stream at
 // draws it chose, each with its last draw, the counts and the money.
+// What the page says in words is lotto-sim's: its verdict, its years, its
+// money chart, in German from lotto-sim's own catalogue (GermanPo, the text
+// of its .po file, built in).
 //
 // Across the boundary: settings and pictures as JSON (64-bit counts as
 // decimal text, which JavaScript's numbers cannot hold exactly); a walk as
 // a flat array of 64-bit words (walkWords), copied between workers whole.
 #include "DrawStream.h"
 #include "LottoEngine.h"
+#include "SimCatalogue.h"
+#include "SimChartData.h"
 #include "SimFormat.h"
+#include "SimLanguage.h"
 #include "SimMoney.h"
+#include "SimOdds.h"
 #include "SimReport.h"
 #include "SimRules.h"
 #include "SimRun.h"
 #include "SimSetup.h"
 #include "SimSlip.h"
+#include "SimVerdict.h"
 #include "SimWalk.h"
 #include "TipZiehen.h"
 
@@ -34,6 +42,12 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+} // namespace
+
+extern const char GermanPo[]; // GermanPo.cpp, made from src/sim/po/de.po
+
+namespace {
+
 // The money of the page under each rule set, in the order of their rows
 // (the page's list), from one stream that counts what all of them need.
 constexpr int RuleSets = int(std::size(ruleSetRows));
@@ -48,8 +62,8 @@ struct Picture {
 
 struct PageEngine {
     std::vector<SimSetting> settings; // one per rule set, in the order of their rows
+    std::vector<SlipOdds> odds;       // of each setting, for its verdict
     NumberStyle style;
-    bool german = false;
 
     // The joiner's: the stream from `from` on, joined from its stretches'
     // walks; a new one for every Start, so that Stop leaves the stream at
@@ -130,6 +144,27 @@ void makePictures()
         page.made.push_back(page.shown = oneDrawAfter(fromStart(r)));
 }
 
+// The years of `draws` draws as a number, as lotto-sim's charts have them.
+double yearsOf(std::uint64_t draws)
+{
+    return double(Wide(draws) * YearNumerator) / double(YearDenominator);
+}
+
+SimResult resultOf(const Picture& p)
+{
+    SimResult r;
+    r.draws = p.at.draws;
+    r.tallies = p.at.tallies;
+    return r;
+}
+
+// The page's rule set `rules` (0 classic, 1 2013, 2 current) as an index
+// of its settings.
+std::size_t ruleSet(int rules)
+{
+    return std::size_t(std::clamp(rules, 0, RuleSets - 1));
+}
+
 Json moneyJson(const SimSetting& s, const std::vector<TipTally>& tallies, std::uint64_t draws)
 {
     const ClassTally wins = totalWins(s.plan, tallies);
@@ -167,35 +202,9 @@ Json pictureJson(const Picture& p)
     for (const SimSetting& s : page.settings)
         money.push_back(moneyJson(s, p.at.tallies, p.at.draws));
     j["money"] = money;
-    j["years"] = decimalNumber(Wide(p.at.draws) * YearNumerator, YearDenominator, 1, page.style);
+    j["years"] = yearsText(Wide(p.at.draws));
+    j["chartYears"] = yearsOf(p.at.draws);
     return j;
-}
-
-// The verdict in plain words: for now the figures the page shows besides
-// the table, in the page's language, until lotto-sim's own verdict is at hand.
-Json verdictLines(const SimSetting& s, const Picture& p)
-{
-    const ClassTally wins = totalWins(s.plan, p.at.tallies);
-    const Money m = moneyOf(s.prizes, s.stake, p.at.draws, fieldsOf(s.plan), wins.perClass);
-    const Expectation e = expectedReturn(s.plan.rules, s.prizes, s.stake);
-    const std::string years = decimalNumber(Wide(p.at.draws) * YearNumerator, YearDenominator, 1, page.style);
-    const std::string draws = groupedNumber(p.at.draws, page.style);
-    const std::string spent = euroAmount(m.spent, page.style), won = euroAmount(m.won, page.style);
-    const std::string back = m.spent > 0 ? decimalNumber(m.won, m.spent, 2, page.style) : "";
-    const std::string longRun = decimalNumber(e.numerator, e.denominator, 2, page.style);
-    Json lines = Json::array();
-    if (page.german) {
-        lines.push_back(draws + " Ziehungen: so viele wie in " + years + " Jahren mit zwei Ziehungen pro Woche.");
-        lines.push_back("Eingesetzt " + spent + " €, gewonnen " + won + " €.");
-        if (m.spent > 0)
-            lines.push_back("Zurück kamen " + back + " € je eingesetztem Euro; auf lange Sicht " + longRun + " €.");
-    } else {
-        lines.push_back(draws + " draws: as many as in " + years + " years of two draws a week.");
-        lines.push_back("Spent " + spent + " €, won " + won + " €.");
-        if (m.spent > 0)
-            lines.push_back(back + " € came back for every euro spent; in the long run " + longRun + " €.");
-    }
-    return lines;
 }
 
 } // namespace
@@ -222,8 +231,13 @@ EMSCRIPTEN_KEEPALIVE const char* lw_setup(const char* settings)
     }
     page.join.reset(); // it holds the job
     page.settings = settingsUnder(plan, everyRuleSet, stakes, {}, "portable");
-    page.german = in.value("language", "en") == "de";
-    page.style = page.german ? NumberStyle{".", ","} : NumberStyle{",", "."};
+    const bool german = in.value("language", "en") == "de";
+    page.style = german ? NumberStyle{".", ","} : NumberStyle{",", "."};
+    reportStyle() = page.style;
+    useCatalogue(german ? catalogueOf(GermanPo) : Catalogue{});
+    page.odds.clear();
+    for (const SimSetting& s : page.settings)
+        page.odds.push_back(slipOdds(s.plan));
     page.job = streamOf(page.settings.front().plan);
     page.from = {0, 0, std::vector<TipTally>(page.job.tips.size())};
     page.shown = {page.from, {}};
@@ -239,9 +253,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_setup(const char* settings)
         const Expectation e = expectedReturn(s.plan.rules, s.prizes, s.stake);
         rules.push_back({{"name", rulesName(s.plan.rules)},
                          {"stake", euroAmount(s.stake, page.style)},
-                         {"longRun", decimalNumber(e.numerator, e.denominator, 4, page.style)},
-                         {"longRunValue", double(e.numerator) / double(e.denominator)},
-                         {"stakeCents", s.stake}});
+                         {"longRun", decimalNumber(e.numerator, e.denominator, 4, page.style)}});
     }
     out["rules"] = rules;
     return answer(out);
@@ -362,12 +374,31 @@ EMSCRIPTEN_KEEPALIVE const char* lw_stop()
     return answer(pictureJson(page.shown));
 }
 
-// The verdict in plain words on the picture shown last, under rule set
-// `rules` (the position of its row, as lw_setup lists them): a list of lines.
+// lotto-sim's verdict in plain words on the picture shown last, under
+// rule set `rules` (the position of its row, as lw_setup lists them): a
+// list of paragraphs.
 EMSCRIPTEN_KEEPALIVE const char* lw_verdict(int rules)
 {
-    const int r = std::clamp(rules, 0, RuleSets - 1);
-    return answer(verdictLines(page.settings[std::size_t(r)], page.shown));
+    const std::size_t r = ruleSet(rules);
+    return answer(simVerdict(page.settings[r], resultOf(page.shown), page.odds[r]));
+}
+
+// lotto-sim's money chart of a run of DRAWS draws (decimal text) under rule
+// set `rules`, as --plot-money draws it but for the run's own line: its
+// legend's words and its band and expected line, {labels: {observed,
+// expected, band}, points: [{years, expected, low, high}]} in euros. Some
+// milliseconds of work: a walker makes it.
+EMSCRIPTEN_KEEPALIVE const char* lw_money_band(int rules, const char* draws)
+{
+    SimResult r;
+    r.draws = wholeNumber(draws);
+    const MoneyChartData chart = moneyChartData(page.settings[ruleSet(rules)], r);
+    Json points = Json::array();
+    for (const MoneyBandPoint& b : chart.band)
+        points.push_back({{"years", b.years}, {"expected", b.expected}, {"low", b.low}, {"high", b.high}});
+    return answer(
+        {{"labels", {{"observed", chart.observedLabel}, {"expected", chart.expectedLabel}, {"band", chart.bandLabel}}},
+         {"points", points}});
 }
 
 // The window's Auto Tip, from the clock's second: "n1 ... n6 super".

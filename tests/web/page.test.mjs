@@ -1,18 +1,23 @@
-// The page in a real browser (tests/web/browser.mjs): its counts against
-// lotto-sim's, Stop and Start, Auto Tip, the window's messages for a bad
-// tip, a phone's width, the keyboard and what a screen reader is given.
+// The page in a real browser (tests/web/browser.mjs): its counts, its
+// verdict and its money chart against lotto-sim's, Stop and Start, Auto
+// Tip, the window's messages for a bad tip, a phone's width, the keyboard
+// and what a screen reader is given.
 //   LOTTO_WEB_SITE=build-web/web/site LOTTO_SIM=build/src/lotto-sim \
 //   LOTTO_WEB_SHOTS=build-web/web-test node --test tests/web/page.test.mjs
+// (the money band of lotto-sim from the native build's tests/money_band,
+// beside LOTTO_SIM's folder unless LOTTO_MONEY_BAND names it).
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdirSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { Browser } from './browser.mjs';
 
 const site = process.env.LOTTO_WEB_SITE;
 const lottoSim = process.env.LOTTO_SIM;
 const shots = process.env.LOTTO_WEB_SHOTS || '.';
+const moneyBand = process.env.LOTTO_MONEY_BAND || join(dirname(dirname(lottoSim)), 'tests', 'money_band');
 assert.ok(site && lottoSim, 'LOTTO_WEB_SITE and LOTTO_SIM name the built page and the native lotto-sim');
 mkdirSync(shots, { recursive: true });
 
@@ -28,13 +33,14 @@ async function serve(...options) {
   return { server, address };
 }
 
-let browser, isolated, plain;
+let browser, isolated, plain, germanLocales;
 before(async () => {
   isolated = await serve();
   plain = await serve('--plain');
   browser = await Browser.launch();
 });
 after(async () => {
+  if (germanLocales) rmSync(germanLocales, { recursive: true, force: true });
   await browser?.close();
   isolated?.server.kill();
   plain?.server.kill();
@@ -78,7 +84,7 @@ function assertSameCounts(shown, expected, what, money = expected) {
 async function runToEnd(page, draws) {
   await page.click('#start');
   await page.until(`document.getElementById('start').textContent === 'Start' &&
-                    document.getElementById('draws').textContent.replaceAll('.', '') === '${draws}'`, 120000,
+                    document.getElementById('draws').textContent.replace(/[.,]/g, '') === '${draws}'`, 120000,
                    `${draws} draws made`);
 }
 
@@ -100,6 +106,81 @@ test('the counts equal lotto-sim\'s for a table of seeds, tips and draws', async
     assertSameCounts(shown, lottoSimRun(seed, tip, superZahl, draws), `seed ${seed}, ${draws} draws`,
                      lottoSimRun(seed, tip, superZahl, draws, rules));
     if (seed === 0) assert.deepEqual(shown.drawn.slice(0, 6), ['4', '11', '21', '31', '39', '45'], 'the first draw');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  }
+});
+
+// lotto-sim's German: the regional settings built for the test, as
+// lotto-sim's own tests build them; null where localedef cannot.
+function germanEnvironment() {
+  if (germanLocales === undefined) {
+    germanLocales = mkdtempSync(join(tmpdir(), 'lotto-locales-'));
+    try {
+      execFileSync('localedef', ['-i', 'de_DE', '-f', 'UTF-8', join(germanLocales, 'de_DE.UTF-8')], { stdio: 'ignore' });
+    } catch (e) {
+      if (e.status !== 1) germanLocales = null; // 1: built, with warnings
+    }
+  }
+  return germanLocales && { ...process.env, LANGUAGE: '', LC_ALL: 'de_DE.UTF-8', LOCPATH: germanLocales };
+}
+
+// lotto-sim's report in plain words: its verdict's paragraphs as one text
+// (the report wraps them) and, in English, its years.
+function lottoSimWords(seed, tip, superZahl, draws, rules, german) {
+  const env = german ? germanEnvironment() : { ...process.env, LANGUAGE: '', LC_ALL: 'C' };
+  const report = execFileSync(lottoSim, ['--seed', String(seed), '--tip', tip, '--super', String(superZahl),
+                                         '--draws', String(draws), '--rules', rules], { env, encoding: 'utf8' });
+  const verdict = report.trimEnd().split('\n\n').pop().split('\n').slice(1).join(' ');
+  return { verdict, years: /as many as (\S+) years/.exec(report)?.[1] };
+}
+
+const lottoSimBand = (rules, draws) => JSON.parse(execFileSync(moneyBand, [rules, String(draws)]));
+
+// Within a rounding of the last bits: a logarithm of the C library's may
+// differ there from the WebAssembly one's.
+function assertSameBand(shown, expected, what) {
+  assert.equal(shown.length, expected.length, `${what}: the band's points`);
+  shown.forEach((p, i) => {
+    for (const key of ['years', 'expected', 'low', 'high'])
+      assert.ok(Math.abs(p[key] - expected[i][key]) <= 1e-9 * Math.max(1, Math.abs(expected[i][key])),
+                `${what}: point ${i}'s ${key} ${p[key]}, lotto-sim's ${expected[i][key]}`);
+  });
+}
+
+test("the verdict and the money chart's band are lotto-sim's, in German and in English", async (t) => {
+  const rulesOf = ['classic', '2013', 'current'];
+  const runs = [
+    // seed, tip, super, draws, rules, the browser's language, rules chosen after the end
+    [4711, '1,3,8,17,22,49', 5, 20000000, 'classic', 'de-DE', 'current'],
+    [7, '2,9,14,27,33,40', 7, 4160, 'current', 'en-GB', '2013'],
+    [1, '1,2,3,4,5,6', 0, 1, '2013', 'de-AT', 'classic'],
+  ];
+  for (const [seed, tip, superZahl, draws, rules, language, later] of runs) {
+    const german = language.startsWith('de');
+    if (german && !germanEnvironment()) {
+      t.skip('localedef could not build de_DE.UTF-8 for lotto-sim');
+      continue;
+    }
+    const page = await open(`seed=${seed}&tip=${tip}&super=${superZahl}&draws=${draws}&rules=${rules}`, { language });
+    await runToEnd(page, draws);
+    for (const chosen of [rules, later]) {
+      const what = `seed ${seed}, ${draws} draws, ${chosen} rules, ${language}`;
+      if (chosen !== rules) {
+        await page.eval(`document.getElementById('rules').value = '${rulesOf.indexOf(chosen)}';
+                         document.getElementById('rules').dispatchEvent(new Event('change'))`);
+      }
+      const band = `document.getElementById('money-chart').dataset.band`;
+      // The band of the whole run, once a walker has made it.
+      await page.until(`${band} && JSON.parse(${band}).rules === ${rulesOf.indexOf(chosen)} &&
+                        JSON.parse(${band}).draws === '${draws}'`, 20000, `${what}: the band of the run`);
+      const shown = await page.eval(`({ verdict: [...document.querySelectorAll('#verdict p')].map((p) => p.textContent),
+                                        band: JSON.parse(${band}), years: document.getElementById('years').textContent })`);
+      const expected = lottoSimWords(seed, tip, superZahl, draws, chosen, german);
+      assert.equal(shown.verdict.join(' '), expected.verdict, `${what}: the verdict`);
+      if (!german) assert.equal(shown.years, expected.years, `${what}: the years`);
+      assertSameBand(shown.band.points, lottoSimBand(chosen, draws), what);
+    }
     assert.deepEqual(page.problems, []);
     await page.close();
   }

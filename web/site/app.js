@@ -20,6 +20,7 @@ const state = {
   facts: null, // the exact odds and the rule sets (lw_setup)
   picture: null, // the last picture of the stream
   verdicts: null,
+  band: null, // lotto-sim's band of the money chart: {rules, draws, band: {labels, points}}
   logPoints: [], // for the odds chart: about twenty a decade
   linePoints: [], // for the money chart: evenly over the run
   seed: null,
@@ -73,14 +74,20 @@ joiner.onmessage = (event) => {
       if (state.running) show(m.pictures, m.verdicts);
       break;
     case 'stopped':
+      document.body.dataset.stats = JSON.stringify(m.stats); // for the benchmark
       show([...m.pictures, m.picture], m.verdicts);
       document.body.dataset.stopped = String(performance.now());
       break;
     case 'ended':
+      document.body.dataset.stats = JSON.stringify(m.stats);
       show([m.picture], m.verdicts);
       state.running = false;
       state.ended = true;
       $('start').textContent = t.start;
+      break;
+    case 'band':
+      state.band = m;
+      drawCharts();
       break;
     case 'failed':
       $('status').textContent = t.failed(m.why);
@@ -158,6 +165,7 @@ function acceptFields() {
   joiner.postMessage({
     type: 'setup',
     settings: JSON.stringify({ seed: state.seed, tip: verdict.numbers, super: verdict.superZahl, language: t.lang }),
+    rules: Number($('rules').value),
   });
   return true;
 }
@@ -200,6 +208,7 @@ function showRules() {
   render();
 }
 $('rules').addEventListener('change', () => {
+  joiner.postMessage({ type: 'rules', rules: Number($('rules').value) });
   showRules();
   if (state.tip) showLink();
   drawCharts();
@@ -224,7 +233,7 @@ function keepPoint(p) {
   const point = {
     draws,
     counters: p.counters.map(Number),
-    years: (draws * 14) / 1461,
+    years: p.chartYears,
     nets: p.money.map((m) => Number(m.netCents) / 100),
   };
   const log = state.logPoints;
@@ -276,15 +285,23 @@ function drawCharts() {
   if (!state.facts) return;
   const r = Number($('rules').value);
   drawOdds($('odds-chart'), state.logPoints, state.facts.exactOdds, t.rows);
-  const rules = state.facts.rules[r];
-  const perYear = -(1 - rules.longRunValue) * (rules.stakeCents / 100) * (1461 / 14);
-  drawMoney($('money-chart'), state.linePoints.map((p) => ({ years: p.years, net: p.nets[r] })), perYear, t.lang);
+  const band = state.band && state.band.rules === r ? state.band.band : null;
+  const money = $('money-chart');
+  drawMoney(money, state.linePoints.map((p) => ({ years: p.years, net: p.nets[r] })), band, t.lang);
+  // The band as drawn, for the tests: lotto-sim's for the run that long.
+  if (band) money.dataset.band = JSON.stringify({ rules: r, draws: state.band.draws, points: band.points });
   const p = state.picture;
   if (p) {
     $('odds-chart').setAttribute('aria-label', `${t.oddsChart}: ${countText(p.draws, style)} ${t.draws}`);
-    $('money-chart').setAttribute('aria-label', `${t.moneyChart}: ${p.money[r].net} €`);
+    const end = band && band.points[band.points.length - 1];
+    money.setAttribute('aria-label', `${t.moneyChart}: ${p.money[r].net} €` +
+                       (end ? `; ${band.labels.band}: ${euros(end.low)} – ${euros(end.high)}` : ''));
   }
 }
 addEventListener('resize', drawCharts);
+
+function euros(value) {
+  return `${new Intl.NumberFormat(t.lang, { maximumFractionDigits: 0 }).format(value)} €`;
+}
 
 tipFields[0].focus();

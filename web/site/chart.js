@@ -89,16 +89,24 @@ export function drawOdds(canvas, points, exact, labels) {
   });
 }
 
-// points: [{years, net}] in euros; expected: the net per year to expect.
-export function drawMoney(canvas, points, expectedPerYear, style) {
+// points: [{years, net}] in euros, this run's; band: lotto-sim's money
+// chart for a run that long ({labels, points: [{years, expected, low,
+// high}]}, LottoWeb.cpp), or null while none is at hand: where 95 runs in
+// 100 end, shaded, the net to expect, dashed, and its legend.
+export function drawMoney(canvas, points, band, style) {
   const { g, width, height } = setUp(canvas);
   const box = { left: 70, top: 8, right: width - 8, bottom: height - 20 };
-  const lastYears = points.length ? points[points.length - 1].years : 1;
-  const xMax = Math.max(lastYears, 1e-9);
-  let low = Math.min(0, expectedPerYear * xMax), high = 0;
+  const shaded = band ? band.points : [];
+  let xMax = 1e-9, low = 0, high = 0;
   for (const p of points) {
+    xMax = Math.max(xMax, p.years);
     low = Math.min(low, p.net);
     high = Math.max(high, p.net);
+  }
+  for (const b of shaded) {
+    xMax = Math.max(xMax, b.years);
+    low = Math.min(low, b.low, b.expected);
+    high = Math.max(high, b.high, b.expected);
   }
   if (high - low < 1) low -= 1;
   const x = (v) => box.left + (v / xMax) * (box.right - box.left);
@@ -107,22 +115,69 @@ export function drawMoney(canvas, points, expectedPerYear, style) {
   const xTicks = [0, 0.5, 1].map((f) => ({ x: x(f * xMax), text: format(f * xMax) }));
   const yTicks = [low, (low + high) / 2, high].map((v) => ({ y: y(v), text: `${format(v)} €` }));
   axes(g, box, xTicks, yTicks);
+  g.save();
+  g.beginPath();
+  g.rect(box.left, box.top, box.right - box.left, box.bottom - box.top);
+  g.clip();
+  if (shaded.length) {
+    g.fillStyle = 'rgba(31, 119, 180, 0.2)';
+    g.beginPath();
+    shaded.forEach((b, i) => (i ? g.lineTo(x(b.years), y(b.low)) : g.moveTo(x(b.years), y(b.low))));
+    for (let i = shaded.length - 1; i >= 0; --i) g.lineTo(x(shaded[i].years), y(shaded[i].high));
+    g.closePath();
+    g.fill();
+  }
   g.strokeStyle = '#888';
   g.beginPath();
   g.moveTo(box.left, y(0));
   g.lineTo(box.right, y(0));
   g.stroke();
-  g.strokeStyle = '#1565c0';
+  g.strokeStyle = '#1f3a93';
+  g.lineWidth = 1.5;
   g.setLineDash([4, 4]);
   g.beginPath();
-  g.moveTo(x(0), y(0));
-  g.lineTo(x(xMax), y(expectedPerYear * xMax));
+  shaded.forEach((b, i) => (i ? g.lineTo(x(b.years), y(b.expected)) : g.moveTo(x(b.years), y(b.expected))));
   g.stroke();
   g.setLineDash([]);
   g.strokeStyle = '#b00020';
-  g.lineWidth = 1.5;
   g.beginPath();
   g.moveTo(x(0), y(0));
   for (const p of points) g.lineTo(x(p.years), y(p.net));
   g.stroke();
+  g.restore();
+  if (band) legend(g, box, band.labels);
+}
+
+// The money chart's legend, as lotto-sim's: this run, expected, the band.
+function legend(g, box, labels) {
+  const entries = [
+    { text: labels.observed, stroke: '#b00020' },
+    { text: labels.expected, stroke: '#1f3a93', dash: [4, 4] },
+    { text: labels.band, fill: 'rgba(31, 119, 180, 0.2)' },
+  ];
+  g.font = '11px sans-serif';
+  g.textAlign = 'left';
+  g.textBaseline = 'middle';
+  const widest = Math.max(...entries.map((e) => g.measureText(e.text).width));
+  const left = box.right - widest - 36, top = box.top + 4;
+  g.fillStyle = 'rgba(255, 255, 255, 0.85)';
+  g.fillRect(left - 4, top - 2, widest + 36, entries.length * 14 + 4);
+  entries.forEach((e, i) => {
+    const yy = top + 7 + i * 14;
+    if (e.fill) {
+      g.fillStyle = e.fill;
+      g.fillRect(left, yy - 4, 20, 8);
+    } else {
+      g.strokeStyle = e.stroke;
+      g.lineWidth = 1.5;
+      g.setLineDash(e.dash || []);
+      g.beginPath();
+      g.moveTo(left, yy);
+      g.lineTo(left + 20, yy);
+      g.stroke();
+      g.setLineDash([]);
+    }
+    g.fillStyle = '#333';
+    g.fillText(e.text, left + 26, yy);
+  });
 }

@@ -3,12 +3,15 @@
 // next, joins their walks in that order into the one stream (as lotto-sim
 // joins its threads' and its parts' walks), and sends the page pictures of
 // it some 30 ms apart. Stop leaves the stream at the picture sent last; a
-// walk that comes back after it is dropped.
+// walk that comes back after it is dropped. The money chart's band, a few
+// milliseconds of work, is asked of a walker some 250 ms apart and at the
+// end, for the rule set the page shows.
 'use strict';
 importScripts('lotto-web.js');
 
 const StretchValues = 1n << 22n; // about half a million draws, some 10 ms of one core
 const PictureMs = 30;
+const BandMs = 250;
 const engine = createLottoEngine();
 let m = null;
 
@@ -21,6 +24,16 @@ let nextStretch = 0;
 let nextJoin = 0;
 const walked = new Map(); // stretch -> words, walked and not yet joined
 let rate = null; // {draws, time} of a picture some time ago
+let shownRules = 0; // the rule set whose band the page shows
+let lastDraws = '0'; // of the picture sent last
+const band = { asked: false, next: null, time: -Infinity }; // a band asked for; the one to ask after it
+// What the walkers spent their time on, and the joiner on their walks, for
+// the benchmark.
+let stats = null;
+
+function resetStats() {
+  stats = { since: performance.now(), joinMs: 0, walkers: walkers.map(() => ({ walks: 0, ms: 0, draws: 0 })) };
+}
 
 function call(name, ...args) {
   return m.ccall(name, 'string', args.map(() => 'string'), args);
@@ -51,6 +64,29 @@ function pace(pictures) {
   }
 }
 
+// Asks a walker for the band of a run of `draws` draws under the shown
+// rules: one at a time, the latest wish kept while one is out.
+function askBand(draws) {
+  band.time = performance.now();
+  const job = { type: 'band', rules: shownRules, draws };
+  if (band.asked) {
+    band.next = job;
+    return;
+  }
+  band.asked = true;
+  walkers[nextStretch % walkers.length].port.postMessage(job);
+}
+
+function onBand(answer) {
+  band.asked = false;
+  postMessage(answer);
+  if (band.next) {
+    const job = band.next;
+    band.next = null;
+    askBand(job.draws);
+  }
+}
+
 function verdicts() {
   return [0, 1, 2].map((r) => JSON.parse(m.ccall('lw_verdict', 'string', ['number'], [r])));
 }
@@ -61,7 +97,11 @@ function verdicts() {
 function send(type, extra = {}) {
   const pictures = JSON.parse(call('lw_pictures'));
   pace(pictures);
+  if (type !== 'pictures') extra = { ...extra, stats: { ...stats, ms: performance.now() - stats.since } };
   if (pictures.length > 0 || type !== 'pictures') postMessage({ type, pictures, verdicts: verdicts(), ...extra });
+  const last = extra.picture || pictures[pictures.length - 1];
+  if (last) lastDraws = last.draws;
+  if (type !== 'pictures' || (last && performance.now() - band.time >= BandMs)) askBand(lastDraws);
 }
 
 function joinWalks() {
@@ -82,12 +122,26 @@ function joinWalks() {
   ++run;
   walked.clear();
   send('pictures');
-  postMessage({ type: 'ended', picture: JSON.parse(call('lw_stop')), verdicts: verdicts() });
+  send('ended', { picture: JSON.parse(call('lw_stop')) });
 }
 
 function onWalk(walker, event) {
-  --walker.out;
+  const start = performance.now();
   const walk = event.data;
+  if (walk.type === 'band') {
+    onBand(walk);
+    return;
+  }
+  takeWalk(walker, walk);
+  stats.joinMs += performance.now() - start;
+}
+
+function takeWalk(walker, walk) {
+  --walker.out;
+  const own = stats.walkers[walkers.indexOf(walker)];
+  own.walks += 1;
+  own.ms += walk.ms;
+  own.draws += walk.draws;
   if (walk.run === run && running) {
     walked.set(walk.k, walk.words);
     joinWalks();
@@ -100,7 +154,7 @@ function start(mostDraws) {
   ++run;
   walked.clear();
   if (b.ended) {
-    postMessage({ type: 'ended', picture: JSON.parse(call('lw_stop')), verdicts: verdicts() });
+    send('ended', { picture: JSON.parse(call('lw_stop')) });
     return;
   }
   begin = BigInt(b.begin);
@@ -109,6 +163,7 @@ function start(mostDraws) {
   nextJoin = 0;
   running = true;
   rate = null;
+  resetStats();
   walkers.forEach(feed);
 }
 
@@ -129,8 +184,10 @@ async function handle(event) {
         port.onmessage = (e) => onWalk(walker, e);
         walkers.push(walker);
       }
+      resetStats();
       break;
     case 'setup':
+      shownRules = message.rules;
       postMessage({ type: 'setup', facts: JSON.parse(call('lw_setup', message.settings)) });
       for (const w of walkers) w.port.postMessage({ type: 'setup', settings: message.settings });
       break;
@@ -143,6 +200,11 @@ async function handle(event) {
     case 'stop':
       stop();
       break;
+    case 'rules':
+      shownRules = message.rules;
+      askBand(lastDraws);
+      break;
+
   }
 }
 
