@@ -8,8 +8,9 @@
 #   build: only builds it;
 #   test: tests it in headless Chromium against the native lotto-sim
 #     (NATIVE_LOTTO_SIM, default build/src/lotto-sim), runs its scripts'
-#     own tests under node, and runs lotto-sim built for WebAssembly under
-#     node against the native program (build-web-cli/src/lotto-sim.js).
+#     own tests and the engine's WebAssembly path against the reference
+#     under node, and runs lotto-sim built for WebAssembly under node
+#     against the native program (build-web-cli/src/lotto-sim.js).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 what=${1:-serve}
@@ -33,6 +34,12 @@ case $what in
     [[ -x $native ]] || { echo "web: no native lotto-sim at $native" >&2; exit 1; }
     start=$SECONDS
     node --test tests/web/units.test.mjs
+    node build-web/web/engine-check.js
+    # The module for browsers without WebAssembly's vectors has none:
+    # binaryen's validator allows no SIMD unless asked to.
+    wasm-opt "$site/lotto-web.wasm" -o /dev/null ||
+      { echo "web: $site/lotto-web.wasm needs WebAssembly SIMD" >&2; exit 1; }
+    echo "web: lotto-web.wasm runs without WebAssembly SIMD"
     LOTTO_WEB_SITE=$site LOTTO_SIM=$native LOTTO_WEB_SHOTS=build-web/web-test \
       timeout 900 node --test tests/web/page.test.mjs
     echo "web: screenshots in build-web/web-test/"

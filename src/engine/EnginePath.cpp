@@ -33,6 +33,13 @@ bool processorHasAvx2()
 #endif
 }
 
+// A WebAssembly module with the simd128 kernel runs only where the browser
+// or node has SIMD; one without it (LaneSweepSimd128.cpp) has not the path.
+bool processorHasSimd128()
+{
+    return sweep::simd128Kernel() != nullptr;
+}
+
 bool processorHasAnything()
 {
     return true;

@@ -26,10 +26,16 @@ struct EnginePathRow {
 
 bool processorHasAvx512();
 bool processorHasAvx2();
+bool processorHasSimd128();
 bool processorHasAnything();
 bool processorIsZen5(); // AMD's, family 26 or later
 
 inline constexpr EnginePathRow enginePathRows[] = {
+#if defined(__wasm__)
+    // WebAssembly has vectors of its own and none of x86's.
+    {EnginePath::Simd128, "simd128", "WebAssembly SIMD", &processorHasSimd128, &sweep::simd128Kernel,
+     sweep::Simd128Lanes, nullptr, nullptr, nullptr},
+#else
     {EnginePath::Avx512Zen5, "avx512-zen5", LOTTO_FEATURE_NAMES(LOTTO_AVX512_FEATURES), &processorHasAvx512,
      &sweep::avx512Zen5Kernel, sweep::Avx512Lanes, &sweep::avx512Zen5ListEvents, &sweep::avx512Sieve,
      &sweep::avx512CountEvents, &processorIsZen5},
@@ -38,6 +44,7 @@ inline constexpr EnginePathRow enginePathRows[] = {
      &sweep::avx512CountEvents},
     {EnginePath::Avx2, "avx2", LOTTO_FEATURE_NAMES(LOTTO_AVX2_FEATURES), &processorHasAvx2, &sweep::avx2Kernel,
      sweep::Avx2Lanes, nullptr, nullptr, nullptr},
+#endif
     {EnginePath::Portable, "portable", "nothing", &processorHasAnything, nullptr, 1, nullptr, nullptr, nullptr},
 };
 

@@ -217,8 +217,10 @@ Kernel avx512Kernel();
 constexpr int Avx512Lanes = 64; // a byte of a 512-bit register each
 Kernel avx512Zen5Kernel();      // the same sweep of as many lanes, tuned for AMD's Zen 5
 Kernel avx2Kernel();
-constexpr int Avx2Lanes = 32;   // a byte of a 256-bit register each
-Kernel scalarKernel(int lanes); // for the vector kernels' lane counts; nullptr for others
+constexpr int Avx2Lanes = 32;    // a byte of a 256-bit register each
+Kernel simd128Kernel();          // WebAssembly's (LaneSweepSimd128.cpp)
+constexpr int Simd128Lanes = 32; // a byte of a pair of 128-bit registers each: the AVX2 kernel's lanes
+Kernel scalarKernel(int lanes);  // for the vector kernels' lane counts; nullptr for others
 
 // One lane's state between two steps, as the kernels keep it in bytes.
 struct LaneState {
