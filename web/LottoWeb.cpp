@@ -71,7 +71,6 @@ struct PageEngine {
     StreamJob job;
     StreamRecord from;
     std::optional<StreamJoin> join;
-    std::uint64_t spacing = std::uint64_t(1) << 16; // draws between pictures
     Picture shown;
     std::vector<Picture> made; // since the page last took them
 
@@ -298,15 +297,16 @@ EMSCRIPTEN_KEEPALIVE const char* lw_join_begin(const char* most)
     page.join.reset();
     page.job.begin = page.from.position;
     page.job.maxDraws = total == 0 ? UINT64_MAX : total - std::min(total, page.from.draws);
-    // A record one draw before each picture: about ten a decade at first,
-    // as lotto-sim's chart has them, then one each `spacing` draws; and one
-    // before the last draw.
+    // A record one draw before each picture of the chart's samples, about
+    // ten a decade as lotto-sim's chart has them, and one before the last
+    // draw. The other pictures are taken where a joined walk ends
+    // (lw_join_add), which costs no draws: a record between a walk's
+    // checkpoints would be drawn again from the one before it.
     page.job.nextRecordAfter = [](std::uint64_t n) -> std::uint64_t {
         const std::uint64_t last = page.job.maxDraws - 1;
         if (page.job.maxDraws == 0 || n >= last)
             return UINT64_MAX;
-        const std::uint64_t sample = nextSampleAfter(page.from.draws + n + 1) - 1 - page.from.draws;
-        return std::min({last, sample, n + std::min(page.spacing, last - n)});
+        return std::min(last, nextSampleAfter(page.from.draws + n + 1) - 1 - page.from.draws);
     };
     page.join.emplace(page.job);
     page.made.clear();
@@ -315,9 +315,10 @@ EMSCRIPTEN_KEEPALIVE const char* lw_join_begin(const char* most)
     return answer({{"begin", decimal(page.job.begin)}, {"most", decimal(walkMost)}, {"ended", page.join->ended()}});
 }
 
-// Joins the walk in the words, which must be the next stretch's. Answers
-// 1 when the stream has ended (its draws made), else 0.
-EMSCRIPTEN_KEEPALIVE int lw_join_add()
+// Joins the walk in the words, which must be the next stretch's, and with
+// `picture` takes a picture where it ends (the joiner asks some 30 ms
+// apart). Answers 1 when the stream has ended (its draws made), else 0.
+EMSCRIPTEN_KEEPALIVE int lw_join_add(int picture)
 {
     const std::size_t tips = page.job.tips.size();
     StretchWalk walk;
@@ -339,19 +340,17 @@ EMSCRIPTEN_KEEPALIVE int lw_join_add()
     }
     page.join->add(walk, never);
     makePictures();
-    if (!page.join->ended())
+    if (!page.join->ended()) {
+        const StreamRecord end = fromStart({page.join->draws(), page.join->position(), page.join->tallies()});
+        if (picture && page.shown.at.draws <= end.draws)
+            page.made.push_back(page.shown = oneDrawAfter(end));
         return 0;
+    }
     // The last picture is the end of the run: a run of one draw has no
     // record before it.
     if (page.shown.at.draws < page.from.draws + page.join->draws())
         page.made.push_back(page.shown = oneDrawAfter(page.from));
     return 1;
-}
-
-// Draws between pictures from now on (the joiner keeps them some 30 ms apart).
-EMSCRIPTEN_KEEPALIVE void lw_set_spacing(double draws)
-{
-    page.spacing = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(draws));
 }
 
 // The pictures made since the last call, oldest first.

@@ -23,7 +23,7 @@ let most = '0'; // the walks' greatest number of draws
 let nextStretch = 0;
 let nextJoin = 0;
 const walked = new Map(); // stretch -> words, walked and not yet joined
-let rate = null; // {draws, time} of a picture some time ago
+let pictureTime = -Infinity; // when a picture was sent last
 let shownRules = 0; // the rule set whose band the page shows
 let lastDraws = '0'; // of the picture sent last
 const band = { asked: false, next: null, time: -Infinity }; // a band asked for; the one to ask after it
@@ -46,21 +46,6 @@ function feed(walker) {
                               end: (b + StretchValues).toString(), most });
     ++nextStretch;
     ++walker.out;
-  }
-}
-
-// Keeps the pictures some PictureMs apart from what the draws a second
-// have been lately.
-function pace(pictures) {
-  if (pictures.length === 0) return;
-  const now = performance.now();
-  const draws = Number(pictures[pictures.length - 1].draws);
-  if (rate === null || draws < rate.draws) {
-    rate = { draws, time: now };
-  } else if (now - rate.time >= 250) {
-    const perMs = (draws - rate.draws) / (now - rate.time);
-    m.ccall('lw_set_spacing', null, ['number'], [Math.max(65536, perMs * PictureMs)]);
-    rate = { draws, time: now };
   }
 }
 
@@ -96,7 +81,6 @@ function verdicts() {
 // hear of every stretch).
 function send(type, extra = {}) {
   const pictures = JSON.parse(call('lw_pictures'));
-  pace(pictures);
   if (type !== 'pictures') extra = { ...extra, stats: { ...stats, ms: performance.now() - stats.since } };
   if (pictures.length > 0 || type !== 'pictures') postMessage({ type, pictures, verdicts: verdicts(), ...extra });
   const last = extra.picture || pictures[pictures.length - 1];
@@ -111,7 +95,9 @@ function joinWalks() {
     walked.delete(nextJoin);
     const at = m.ccall('lw_words', 'number', ['number'], [words.length / 8]);
     m.HEAPU8.set(words, at);
-    ended = m.ccall('lw_join_add', 'number', [], []) === 1;
+    const due = performance.now() - pictureTime >= PictureMs;
+    if (due) pictureTime = performance.now();
+    ended = m.ccall('lw_join_add', 'number', ['number'], [due ? 1 : 0]) === 1;
     ++nextJoin;
   }
   if (!ended) {
@@ -162,7 +148,7 @@ function start(mostDraws) {
   nextStretch = 0;
   nextJoin = 0;
   running = true;
-  rate = null;
+  pictureTime = -Infinity;
   resetStats();
   walkers.forEach(feed);
 }
