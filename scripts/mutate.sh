@@ -518,6 +518,27 @@ webfault web-count-text-not-rounded web/site/format.js \
   "(all[15] >= '5' ? 1n : 0n)" '0n'
 webfault web-node-lotto-sim-without-its-environment cmake/emscripten-node.js \
   'ENV[names[i]] = process.env[names[i]];' ';'
+# The engine's path in WebAssembly's vectors (checked under node): its
+# look-back, tags, tip table, numbers, many tips' Zusatzzahl, stalled lanes,
+# a draw's seventh value; the page's choice of the module that has it.
+webfault web-simd128-looks-back-one-short src/engine/LaneSweepSimd128.cpp \
+  'for (int d = 2; d <= Lookback; ++d)' 'for (int d = 2; d < Lookback; ++d)'
+webfault web-simd128-tags-never-step src/engine/LaneSweepSimd128.cpp \
+  'lanes.tag = lanes.tag + (lanes.superNow & k.tagStep);' 'lanes.tag = lanes.tag;'
+webfault web-simd128-tip-table-read-past-its-sixteen src/engine/LaneSweepSimd128.cpp \
+  'wasm_i8x16_swizzle(tip.member, wasm_v128_and(c, lowNibble))' 'wasm_i8x16_swizzle(tip.member, c)'
+webfault web-simd128-numbers-from-the-low-halves src/engine/LaneSweepSimd128.cpp \
+  'wasm_i32x4_shuffle(x, y, 1, 3, 5, 7)' 'wasm_i32x4_shuffle(x, y, 0, 2, 4, 6)'
+webfault web-simd128-many-tips-zusatzzahl-on-every-tip src/engine/LaneSweepSimd128.cpp \
+  'zusatzOnTip[i] = bitmask(andNot(off, news.zusatz));' 'zusatzOnTip[i] = bitmask(news.zusatz);'
+webfault web-simd128-stalled-lanes-never-repaired src/engine/LaneSweepSimd128.cpp \
+  'if (stalled && !repair(' 'if (false && !repair('
+webfault web-simd128-zusatzzahl-counted-as-a-number src/engine/LaneSweepSimd128.cpp \
+  'return {zusatz, andNot(zusatz, fresh)};' 'return {zusatz, fresh};'
+webfault web-page-never-takes-the-simd-module web/site/app.js \
+  "const engineScript = simd ? 'lotto-web-simd.js' : 'lotto-web.js';" "const engineScript = 'lotto-web.js';"
+webfault web-simd-module-without-its-kernel web/CMakeLists.txt \
+  'target_link_libraries(lotto-web-simd PRIVATE lotto_engine_simd128)' ''
 
 if [[ ${1:-} == --list ]]; then
   printf '%s\n' "${names[@]}"

@@ -11,6 +11,7 @@
 // decimal text, which JavaScript's numbers cannot hold exactly); a walk as
 // a flat array of 64-bit words (walkWords), copied between workers whole.
 #include "DrawStream.h"
+#include "EnginePath.h"
 #include "LottoEngine.h"
 #include "SimCatalogue.h"
 #include "SimChartData.h"
@@ -212,7 +213,8 @@ extern "C" {
 
 // Settings: {"seed": S, "tip": [six numbers], "super": Z, "language": "de"|"en"}.
 // Answers with what does not change while the page runs: the exact odds of
-// the window's eight rows, and each rule set's name, stake and long-run return.
+// the window's eight rows, each rule set's name, stake and long-run return,
+// and the engine's path.
 EMSCRIPTEN_KEEPALIVE const char* lw_setup(const char* settings)
 {
     const Json in = Json::parse(settings);
@@ -255,6 +257,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_setup(const char* settings)
                          {"longRun", decimalNumber(e.numerator, e.denominator, 4, page.style)}});
     }
     out["rules"] = rules;
+    out["engine"] = enginePathName(activeEnginePath()); // what the walkers of this module draw with
     return answer(out);
 }
 

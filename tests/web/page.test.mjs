@@ -90,18 +90,21 @@ async function runToEnd(page, draws) {
 
 test('the counts equal lotto-sim\'s for a table of seeds, tips and draws', async () => {
   const runs = [
-    // seed, tip, super, draws, workers, rules
-    [4711, '1,3,8,17,22,49', 5, 1000000, '', 'classic'],
-    [0, '4,11,21,31,39,45', 2, 1, '', 'classic'], // the first draw is this tip
-    [1, '1,2,3,4,5,6', 0, 65537, '1', '2013'],
-    [4294967295, '44,45,46,47,48,49', 9, 30000001, '3', 'current'],
-    [7, '2,9,14,27,33,40', 7, 4160, '', 'current'],
-    [2026, '5,10,15,20,25,30', 1, 200000000, '', 'classic'],
+    // seed, tip, super, draws, workers, rules, engine (the one with WebAssembly's vectors unless given)
+    [4711, '1,3,8,17,22,49', 5, 1000000, '', 'classic', ''],
+    [0, '4,11,21,31,39,45', 2, 1, '', 'classic', ''], // the first draw is this tip
+    [1, '1,2,3,4,5,6', 0, 65537, '1', '2013', 'portable'],
+    [4294967295, '44,45,46,47,48,49', 9, 30000001, '3', 'current', ''],
+    [7, '2,9,14,27,33,40', 7, 4160, '', 'current', 'portable'],
+    [2026, '5,10,15,20,25,30', 1, 200000000, '', 'classic', ''],
+    [99, '3,7,19,23,31,42', 4, 20000000, '', '2013', 'portable'],
   ];
-  for (const [seed, tip, superZahl, draws, workers, rules] of runs) {
+  for (const [seed, tip, superZahl, draws, workers, rules, engine] of runs) {
     const page = await open(`seed=${seed}&tip=${tip}&super=${superZahl}&draws=${draws}&rules=${rules}` +
-                            (workers ? `&workers=${workers}` : ''));
+                            (workers ? `&workers=${workers}` : '') + (engine ? `&engine=${engine}` : ''));
     await runToEnd(page, draws);
+    assert.match(await page.eval(`document.getElementById('engine-note').textContent`),
+                 new RegExp(`engine ${engine || 'simd128'}$`, 'i'), 'the engine the page draws with');
     const shown = await read(page);
     assertSameCounts(shown, lottoSimRun(seed, tip, superZahl, draws), `seed ${seed}, ${draws} draws`,
                      lottoSimRun(seed, tip, superZahl, draws, rules));

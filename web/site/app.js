@@ -49,15 +49,22 @@ t.rows.forEach((label, k) => {
 
 // ---- the workers -------------------------------------------------------------
 
+// The engine with WebAssembly's vectors where the browser has them (a
+// module of one function on a vector validates), else the one without;
+// ?engine=portable takes that one anyway.
+const simd = query.get('engine') !== 'portable' &&
+  WebAssembly.validate(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0,
+                                       10, 8, 1, 6, 0, 65, 0, 253, 15, 11]));
+const engineScript = simd ? 'lotto-web-simd.js' : 'lotto-web.js';
 const cores = Math.max(1, Number(query.get('workers')) || navigator.hardwareConcurrency || 4);
 const joiner = new Worker('joiner.js');
 const walkerPorts = [];
 for (let i = 0; i < cores; ++i) {
   const channel = new MessageChannel();
-  new Worker('walker.js').postMessage({ port: channel.port1 }, [channel.port1]);
+  new Worker('walker.js').postMessage({ port: channel.port1, module: engineScript }, [channel.port1]);
   walkerPorts.push(channel.port2);
 }
-joiner.postMessage({ type: 'walkers', ports: walkerPorts }, walkerPorts);
+joiner.postMessage({ type: 'walkers', ports: walkerPorts, module: engineScript }, walkerPorts);
 $('engine-note').textContent = t.workers(cores);
 
 joiner.onmessage = (event) => {
@@ -65,6 +72,7 @@ joiner.onmessage = (event) => {
   switch (m.type) {
     case 'setup':
       state.facts = m.facts;
+      $('engine-note').textContent = t.workers(cores, m.facts.engine);
       showRules();
       break;
     case 'autoTip':

@@ -7,12 +7,11 @@
 // milliseconds of work, is asked of a walker some 250 ms apart and at the
 // end, for the rule set the page shows.
 'use strict';
-importScripts('lotto-web.js');
 
 const StretchValues = 1n << 22n; // about half a million draws, some 10 ms of one core
 const PictureMs = 30;
 const BandMs = 250;
-const engine = createLottoEngine();
+let engine = null; // the module the page chose (app.js), loaded with the walkers' ports
 let m = null;
 
 const walkers = []; // {port, out: walks asked for and not back}
@@ -161,8 +160,12 @@ function stop() {
 }
 
 async function handle(event) {
-  m = await engine;
   const message = event.data;
+  if (message.type === 'walkers') {
+    importScripts(message.module);
+    engine = createLottoEngine();
+  }
+  m = await engine;
   switch (message.type) {
     case 'walkers':
       for (const port of message.ports) {

@@ -65,7 +65,7 @@ const de = {
   yearsAxis: 'Jahre',
   newTip: 'Neuer Tip',
   link: 'Adresse dieses Spiels',
-  workers: (n) => `${n} Web Worker`,
+  workers: (n, engine) => `${n} Web Worker` + (engine ? `, Engine ${engine}` : ''),
   rate: (r) => `${r} Ziehungen pro Sekunde`,
   failed: (why) => `Die Seite kann nicht ziehen: ${why}`,
 };
@@ -132,7 +132,7 @@ const en = {
   yearsAxis: 'years',
   newTip: 'New tip',
   link: 'Address of this game',
-  workers: (n) => `${n} Web Workers`,
+  workers: (n, engine) => `${n} Web Workers` + (engine ? `, engine ${engine}` : ''),
   rate: (r) => `${r} draws a second`,
   failed: (why) => `The page cannot draw: ${why}`,
 };

@@ -4,9 +4,8 @@
 // makes the money chart's band instead, some milliseconds of work that
 // would hold up the joiner.
 'use strict';
-importScripts('lotto-web.js');
 
-const engine = createLottoEngine();
+let engine = null; // the module the page chose (app.js)
 let joiner = null;
 
 async function work(event) {
@@ -33,6 +32,8 @@ async function work(event) {
 }
 
 onmessage = (event) => {
+  importScripts(event.data.module);
+  engine = createLottoEngine();
   joiner = event.data.port;
   joiner.onmessage = work;
 };
