@@ -1,9 +1,15 @@
 // The page's speed in headless Chromium (tests/web/browser.mjs), as
 // scripts/bench.sh reports it: the draws a second of one walker and of one
 // walker per core, each from Start to the run's end; how soon a Stop is
-// obeyed; the longest task of the page's own thread while it draws.
+// obeyed; the longest task of the page's own thread while it draws; one
+// walker of the module without WebAssembly's vectors (?engine=portable). And
+// where the time goes (the joiner's count, app.js's data-stats): each
+// walker's draws a second while it walks, the share of the run it walked,
+// and the joiner's share spent on the walks.
 //   node bench/web_bench.mjs SITE_FOLDER [ROUNDS]
-// Prints one JSON object: {cores, one: [draws/s...], all: [...], stopMs: [...], longestTaskMs}.
+// Prints one JSON object: {cores, one: [draws/s...], all: [...], portable: [...], stopMs: [...], longestTaskMs,
+//   walking: {one: [draws/s of the walker...], all: [median draws/s of a walker...]},
+//   busy: {one: [...], all: [median share of a walker...]}, joinerBusy: {one: [...], all: [...]}}.
 import { spawn } from 'node:child_process';
 import { Browser } from '../tests/web/browser.mjs';
 
@@ -14,17 +20,26 @@ const address = await new Promise((resolve) => server.stdout.on('data', (d) => r
 const browser = await Browser.launch();
 const tip = 'seed=4711&tip=1,3,8,17,22,49&super=5';
 
-async function rate(workers, draws) {
+async function rate(workers, draws, engine) {
   const page = await browser.newPage();
-  await page.goto(`${address}?${tip}&draws=${draws}&lang=en${workers ? `&workers=${workers}` : ''}`);
+  await page.goto(`${address}?${tip}&draws=${draws}&lang=en${workers ? `&workers=${workers}` : ''}` +
+                  (engine ? `&engine=${engine}` : ''));
   await new Promise((r) => setTimeout(r, 500)); // the workers' modules compiled
   const start = await page.eval('performance.now()');
   await page.click('#start');
   await page.until(`document.getElementById('start').textContent === 'Start'`, 300000);
   const end = await page.eval('performance.now()');
   const cores = await page.eval('navigator.hardwareConcurrency');
+  const stats = JSON.parse(await page.eval('document.body.dataset.stats'));
   await page.close();
-  return { perSecond: (draws / (end - start)) * 1000, cores };
+  const median = (v) => v.sort((a, b) => a - b)[v.length >> 1];
+  return {
+    perSecond: (draws / (end - start)) * 1000,
+    cores,
+    walking: median(stats.walkers.map((w) => (w.draws / w.ms) * 1000)),
+    busy: median(stats.walkers.map((w) => w.ms / stats.ms)),
+    joinerBusy: stats.joinMs / stats.ms,
+  };
 }
 
 async function stopAndTasks() {
@@ -45,15 +60,21 @@ async function stopAndTasks() {
   return { stops, longest };
 }
 
-const one = [], all = [];
+const one = [], all = [], portable = [];
+const walking = { one: [], all: [] }, busy = { one: [], all: [] }, joinerBusy = { one: [], all: [] };
 let cores = 0;
 for (let i = 0; i < Number(rounds); ++i) {
-  one.push((await rate(1, 300000000)).perSecond);
-  const r = await rate(0, 3000000000);
-  all.push(r.perSecond);
-  cores = r.cores;
+  portable.push((await rate(1, 300000000, 'portable')).perSecond);
+  for (const [kind, workers, draws] of [['one', 1, 300000000], ['all', 0, 3000000000]]) {
+    const r = await rate(workers, draws);
+    (kind === 'one' ? one : all).push(r.perSecond);
+    walking[kind].push(r.walking);
+    busy[kind].push(r.busy);
+    joinerBusy[kind].push(r.joinerBusy);
+    cores = r.cores;
+  }
 }
 const { stops, longest } = await stopAndTasks();
-console.log(JSON.stringify({ cores, one, all, stopMs: stops, longestTaskMs: longest }));
+console.log(JSON.stringify({ cores, one, all, portable, stopMs: stops, longestTaskMs: longest, walking, busy, joinerBusy }));
 await browser.close();
 server.kill();

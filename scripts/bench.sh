@@ -418,26 +418,42 @@ goal_window_memory() {
 # against the native portable path on one thread, counting alike (every rule
 # set, as the page does), and a walker on every core against one walker
 # times the cores; how soon a Stop is obeyed. The native runs come before
-# and after the page's, the medians count.
-web_json="" web_native=""
+# and after the page's, the medians count; the native portable path on
+# every core beside them (one stream on every core, and a process on each
+# core side by side, the sum of their rates) shows what the machine itself
+# gives on all cores meanwhile.
+web_json="" web_native="" web_native_all="" web_native_processes=""
 need_web_figures() {
   [[ -z $web_json ]] || return 0
   scripts/web.sh build >/dev/null
-  local native=() _
-  portable() {
-    LOTTO_ENGINE=portable build/src/lotto-sim --threads 1 --rules classic,2013,current --seed 4711 \
-      --tip 1,3,8,17,22,49 --super 5 --draws 300000000 --json | grep -o '"draws_per_second":[0-9.]*' | head -1 | cut -d: -f2
+  local native=() native_all=() processes=() _
+  portable() { # THREADS DRAWS [SEED]
+    LOTTO_ENGINE=portable build/src/lotto-sim --threads "$1" --rules classic,2013,current --seed "${3:-4711}" \
+      --tip 1,3,8,17,22,49 --super 5 --draws "$2" --json | grep -o '"draws_per_second":[0-9.]*' | head -1 | cut -d: -f2
   }
-  native+=("$(portable)" "$(portable)")
+  side_by_side() {
+    local i
+    for ((i = 1; i <= $(nproc); i++)); do portable 1 300000000 "$i" >"$tmp/process$i" & done
+    wait
+    cat "$tmp"/process* | awk '{ sum += $1 } END { print sum }'
+  }
+  native+=("$(portable 1 300000000)" "$(portable 1 300000000)")
+  native_all+=("$(portable "$(nproc)" 3000000000)")
+  processes+=("$(side_by_side)")
   web_json=$(node bench/web_bench.mjs build-web/web/site 3)
-  native+=("$(portable)")
+  native+=("$(portable 1 300000000)")
+  native_all+=("$(portable "$(nproc)" 3000000000)" "$(portable "$(nproc)" 3000000000)")
+  processes+=("$(side_by_side)" "$(side_by_side)")
   web_native=$(printf '%s\n' "${native[@]}" | sort -g | sed -n 2p)
+  web_native_all=$(printf '%s\n' "${native_all[@]}" | sort -g | sed -n 2p)
+  web_native_processes=$(printf '%s\n' "${processes[@]}" | sort -g | sed -n 2p)
 }
-web_median() { # FIELD: the median of the JSON's list FIELD
-  node -e 'const v = JSON.parse(process.argv[1])[process.argv[2]].sort((a, b) => a - b); console.log(v[v.length >> 1])' \
-    "$web_json" "$1"
+web_median() { # FIELD [KIND]: the median of the JSON's list FIELD (or FIELD.KIND)
+  node -e 'const j = JSON.parse(process.argv[1]); const v = (process.argv[3] ? j[process.argv[2]][process.argv[3]] : j[process.argv[2]]).sort((a, b) => a - b); console.log(v[v.length >> 1])' \
+    "$web_json" "$1" "${2:-}"
 }
 web_field() { node -e 'console.log(JSON.parse(process.argv[1])[process.argv[2]])' "$web_json" "$1"; }
+percent() { awk -v v="$1" 'BEGIN { printf "%.0f %%", v * 100 }'; }
 
 goal_web_one_worker() {
   need_web_figures
@@ -445,6 +461,8 @@ goal_web_one_worker() {
   one=$(web_median one)
   report "web: one walker vs native portable path" "$(ratio "$one" "$web_native")" ">= 0.80" \
     "$(at_least "$(raw_ratio "$one" "$web_native")" 0.8)" "($(millions "$one") against $(millions "$web_native") draws/s)"
+  info "web: one walker without WebAssembly SIMD" "$(ratio "$(web_median portable)" "$web_native")" \
+    "($(millions "$(web_median portable)") draws/s, ?engine=portable: the module for browsers without it)"
 }
 
 goal_web_all_workers() {
@@ -454,6 +472,21 @@ goal_web_all_workers() {
   report "web: $cores walkers vs one times $cores" "$(ratio "$all" "$(awk -v a="$one" -v c="$cores" 'BEGIN { print a * c }')")" \
     ">= 0.80" "$(at_least "$(raw_ratio "$all" "$(awk -v a="$one" -v c="$cores" 'BEGIN { print a * c }')")" 0.8)" \
     "($(millions "$all") draws/s; longest task of the page's thread $(web_field longestTaskMs) ms)"
+  # Where the time goes: the machine's own scaling, a walker's rate while
+  # it walks and the share of the run it walks, the joiner's share.
+  info "native portable: $cores processes vs one times $cores" \
+    "$(ratio "$web_native_processes" "$(awk -v a="$web_native" -v c="$cores" 'BEGIN { print a * c }')")" \
+    "($(millions "$web_native_processes") draws/s side by side: what the machine gives meanwhile)"
+  info "native portable: $cores threads vs one times $cores" \
+    "$(ratio "$web_native_all" "$(awk -v a="$web_native" -v c="$cores" 'BEGIN { print a * c }')")" \
+    "($(millions "$web_native_all") draws/s, one stream)"
+  info "web: $cores walkers vs native portable, $cores threads" "$(ratio "$all" "$web_native_all")" ""
+  info "web: a walker walking, alone / one of $cores" \
+    "$(millions "$(web_median walking one)") / $(millions "$(web_median walking all)")" "draws/s while it walks"
+  info "web: share of the run a walker walks, alone / one of $cores" \
+    "$(percent "$(web_median busy one)") / $(percent "$(web_median busy all)")" ""
+  info "web: the joiner's share on the walks, 1 / $cores walkers" \
+    "$(percent "$(web_median joinerBusy one)") / $(percent "$(web_median joinerBusy all)")" ""
 }
 
 goal_web_stop() {
