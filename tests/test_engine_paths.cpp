@@ -2,6 +2,7 @@
 // the counts per tip and class, the draws made, the last draw and the
 // generator's state. A path this processor lacks is skipped, and says so.
 #include "DrawStream.h"
+#include "EngineComparison.h"
 #include "EnginePath.h"
 #include "EnginePathTable.h"
 #include "LaneSweep.h"
@@ -77,50 +78,16 @@ std::vector<int> twelveTips()
     return groups;
 }
 
-QByteArray describe(const StreamResult& r)
-{
-    return QByteArray("draws ") + QByteArray::number(quint64(r.draws)) + " values "
-           + QByteArray::number(quint64(r.values)) + " halted " + QByteArray::number(r.halted) + " stopped "
-           + QByteArray::number(r.stoppedOnClass) + " last " + QByteArray::number(r.last.numbers, 16) + "/"
-           + QByteArray::number(r.last.zusatzZahl) + "/" + QByteArray::number(r.last.superZahl) + "/"
-           + QByteArray::number(r.last.klasse);
-}
-
-// A path and the reference, side by side from the same state with the same tips.
-struct SideBySide {
-    EnginePath path;
-    LottoRandom fast, slow;
-    TipTally fastTally[MaxTips] = {};
-    TipTally slowTally[MaxTips] = {};
-    std::atomic<bool> never{false};
-
-    SideBySide(EnginePath p, std::uint64_t state) : path(p), fast{state}, slow{state} {}
-
-    // One call on both; empty when they agree, otherwise what differs.
+// A path and the reference side by side (EngineComparison.h), answering in Qt's bytes.
+struct SideBySide : compare::SideBySide {
+    using compare::SideBySide::SideBySide;
     QByteArray call(const StreamRequest& request)
     {
-        const StreamResult a = drawStream(path, fast, request, fastTally, never);
-        const StreamResult b = drawStreamStepByStep(slow, request, slowTally, never);
-        return differences(a, b, request.tipCount);
+        return QByteArray::fromStdString(compare::SideBySide::call(request));
     }
-
     QByteArray differences(const StreamResult& a, const StreamResult& b, int tipCount) const
     {
-        const bool lastDiffers = a.last.numbers != b.last.numbers || a.last.zusatzZahl != b.last.zusatzZahl
-                                 || a.last.superZahl != b.last.superZahl || a.last.klasse != b.last.klasse;
-        if (a.draws != b.draws || a.values != b.values || a.halted != b.halted || a.stoppedOnClass != b.stoppedOnClass
-            || (b.draws > 0 && lastDiffers))
-            return describe(a) + " instead of " + describe(b);
-        if (fast.state != slow.state)
-            return "generator state " + QByteArray::number(quint64(fast.state), 16) + " instead of "
-                   + QByteArray::number(quint64(slow.state), 16);
-        for (int i = 0; i < tipCount; ++i)
-            for (int s = 0; s < StateSlots; ++s)
-                if (fastTally[i].perState[s] != slowTally[i].perState[s])
-                    return "tip " + QByteArray::number(i) + " state " + QByteArray::number(s) + ": "
-                           + QByteArray::number(quint64(fastTally[i].perState[s])) + " instead of "
-                           + QByteArray::number(quint64(slowTally[i].perState[s]));
-        return {};
+        return QByteArray::fromStdString(compare::SideBySide::differences(a, b, tipCount));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "BlockMarking.h"
 #include "DrawBlock.h"
 #include "DrawStream.h"
+#include "EngineComparison.h"
 #include "EnginePath.h"
 #include "EnginePathTable.h"
 #include "LaneSweep.h"
@@ -20,81 +21,8 @@ Q_DECLARE_METATYPE(Rules)
 
 namespace {
 
-constexpr std::uint64_t numbersOf(std::initializer_list<int> numbers)
-{
-    std::uint64_t bits = 0;
-    for (int n : numbers)
-        bits |= std::uint64_t(1) << (n - 1);
-    return bits;
-}
-
-// A block's rows with room for its events: every draw one, at most (a draw
-// takes eight values or more), and the room for a group's events that a
-// kernel asks for before each group.
-struct Sweep {
-    std::unique_ptr<sweep::Rows> rows = std::make_unique<sweep::Rows>();
-    std::vector<sweep::LaneEvent> events =
-        std::vector<sweep::LaneEvent>(sweep::Steps * sweep::MaxLanes / (sweep::DrawNumbers + sweep::NextDrawAfterZusatz)
-                                      + 2 * sweep::GroupSteps * sweep::MaxLanes);
-    sweep::Status status;
-    Sweep(sweep::Kernel kernel, const sweep::Task& task)
-    {
-        rows->events = events.data();
-        rows->eventCapacity = static_cast<std::uint32_t>(events.size());
-        status = kernel(task, *rows);
-    }
-};
-
-// Where two sweeps' rows differ, stage by stage; empty when they agree.
-QByteArray differences(const Sweep& a, const Sweep& b, int lanes, int tips)
-{
-    const sweep::Rows &x = *a.rows, &y = *b.rows;
-    if (a.status != b.status)
-        return "status " + QByteArray::number(int(a.status)) + " instead of " + QByteArray::number(int(b.status));
-    for (int t = 0; t < sweep::Steps; ++t)
-        if (x.zusatz[t] != y.zusatz[t])
-            return "Zusatzzahlen at step " + QByteArray::number(t) + ": " + QByteArray::number(quint64(x.zusatz[t]), 16)
-                   + " instead of " + QByteArray::number(quint64(y.zusatz[t]), 16);
-    for (int g = 0; g <= sweep::Groups; ++g)
-        for (int j = 0; j < lanes; ++j)
-            if (x.zusatzBefore[g][j] != y.zusatzBefore[g][j])
-                return "Zusatzzahlen before group " + QByteArray::number(g) + " in lane " + QByteArray::number(j);
-    if (x.eventCount != y.eventCount)
-        return "listed events " + QByteArray::number(x.eventCount) + " instead of " + QByteArray::number(y.eventCount);
-    // Each lane's events in the order of their steps; the lanes' events may
-    // interleave otherwise.
-    const auto byLane = [](const sweep::Rows& r) {
-        std::vector<sweep::LaneEvent> events(r.events, r.events + r.eventCount);
-        std::stable_sort(events.begin(), events.end(),
-                         [](const sweep::LaneEvent& a, const sweep::LaneEvent& b) { return a.lane < b.lane; });
-        return events;
-    };
-    const std::vector<sweep::LaneEvent> xe = byLane(x), ye = byLane(y);
-    for (std::uint32_t e = 0; e < x.eventCount; ++e) {
-        const sweep::LaneEvent &p = xe[e], &q = ye[e];
-        bool same = p.step == q.step && p.lane == q.lane;
-        for (int i = 0; i < tips; ++i)
-            same = same && sweep::hitsOf(p, i) == sweep::hitsOf(q, i);
-        if (!same)
-            return "listed event " + QByteArray::number(e) + " at step " + QByteArray::number(p.step) + ", lane "
-                   + QByteArray::number(p.lane);
-    }
-    if (tips != 1)
-        return {};
-    if (x.eventStepCount != y.eventStepCount || x.rowEventCount != y.rowEventCount)
-        return "events in rows: " + QByteArray::number(x.rowEventCount) + " at " + QByteArray::number(x.eventStepCount)
-               + " steps instead of " + QByteArray::number(y.rowEventCount) + " at "
-               + QByteArray::number(y.eventStepCount);
-    for (int s = 0; s < x.eventStepCount; ++s) {
-        const int t = x.eventSteps[s];
-        if (t != y.eventSteps[s] || x.eventLanes[t] != y.eventLanes[t])
-            return "events in rows at step " + QByteArray::number(t);
-    }
-    for (std::uint32_t e = 0; e < x.rowEventCount; ++e)
-        if (x.eventHits[e] != y.eventHits[e])
-            return "right numbers of event " + QByteArray::number(e) + " in rows";
-    return {};
-}
+using compare::numbersOf;
+using compare::Sweep;
 
 } // namespace
 
@@ -164,14 +92,10 @@ private slots:
         task.threshold = threshold;
         LottoRandom r{0x7115};
         for (int i = 0; i < tips; ++i)
-            for (int taken = 0; taken < 6;) {
-                const std::uint64_t bit = std::uint64_t(1) << (r.next() % 49);
-                taken += (task.tipNumbers[i] & bit) == 0;
-                task.tipNumbers[i] |= bit;
-            }
+            task.tipNumbers[i] = compare::someTip(r);
         const Sweep vector(kernel, task), scalar(sweep::scalarKernel(lanes), task);
         QCOMPARE(int(scalar.status), int(sweep::Status::Done));
-        const QByteArray why = differences(vector, scalar, lanes, tips);
+        const QByteArray why = QByteArray::fromStdString(compare::differences(vector, scalar, lanes, tips));
         QVERIFY2(why.isEmpty(), why);
     }
 

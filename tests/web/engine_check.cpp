@@ -7,6 +7,7 @@
 // of each path on one long call instead.
 //   node build-web/web/engine-check.js [--rates]
 #include "DrawStream.h"
+#include "EngineComparison.h"
 #include "EnginePath.h"
 #include "EnginePathTable.h"
 #include "LaneSweep.h"
@@ -26,76 +27,6 @@ void fail(const std::string& what)
 {
     std::printf("not ok: %s\n", what.c_str());
     ++failures;
-}
-
-std::uint64_t numbersOf(std::initializer_list<int> numbers)
-{
-    std::uint64_t bits = 0;
-    for (int n : numbers)
-        bits |= std::uint64_t(1) << (n - 1);
-    return bits;
-}
-
-// Six different numbers from a generator of its own.
-std::uint64_t someTip(LottoRandom& r)
-{
-    std::uint64_t tip = 0;
-    while (std::popcount(tip) < 6)
-        tip |= std::uint64_t(1) << (r.next() % 49);
-    return tip;
-}
-
-// A block's rows with room for its events (as tests/test_lane_sweep.cpp).
-struct Sweep {
-    std::unique_ptr<sweep::Rows> rows = std::make_unique<sweep::Rows>();
-    std::vector<sweep::LaneEvent> events =
-        std::vector<sweep::LaneEvent>(sweep::Steps * sweep::MaxLanes / (sweep::DrawNumbers + sweep::NextDrawAfterZusatz)
-                                      + 2 * sweep::GroupSteps * sweep::MaxLanes);
-    sweep::Status status;
-    Sweep(sweep::Kernel kernel, const sweep::Task& task)
-    {
-        rows->events = events.data();
-        rows->eventCapacity = static_cast<std::uint32_t>(events.size());
-        status = kernel(task, *rows);
-    }
-};
-
-// Where two sweeps' rows differ; empty when they agree.
-std::string differences(const Sweep& a, const Sweep& b, int lanes, int tips)
-{
-    const sweep::Rows &x = *a.rows, &y = *b.rows;
-    if (a.status != b.status)
-        return "status " + std::to_string(int(a.status)) + " instead of " + std::to_string(int(b.status));
-    for (int t = 0; t < sweep::Steps; ++t)
-        if (x.zusatz[t] != y.zusatz[t])
-            return "Zusatzzahlen at step " + std::to_string(t);
-    for (int g = 0; g <= sweep::Groups; ++g)
-        for (int j = 0; j < lanes; ++j)
-            if (x.zusatzBefore[g][j] != y.zusatzBefore[g][j])
-                return "Zusatzzahlen before group " + std::to_string(g) + " in lane " + std::to_string(j);
-    if (x.eventCount != y.eventCount)
-        return "listed events " + std::to_string(x.eventCount) + " instead of " + std::to_string(y.eventCount);
-    for (std::uint32_t e = 0; e < x.eventCount; ++e) {
-        const sweep::LaneEvent &p = x.events[e], &q = y.events[e];
-        bool same = p.step == q.step && p.lane == q.lane;
-        for (int i = 0; i < tips; ++i)
-            same = same && sweep::hitsOf(p, i) == sweep::hitsOf(q, i);
-        if (!same)
-            return "listed event " + std::to_string(e);
-    }
-    if (tips != 1)
-        return {};
-    if (x.eventStepCount != y.eventStepCount || x.rowEventCount != y.rowEventCount)
-        return "events in rows: " + std::to_string(x.rowEventCount) + " instead of " + std::to_string(y.rowEventCount);
-    for (int s = 0; s < x.eventStepCount; ++s) {
-        const int t = x.eventSteps[s];
-        if (t != y.eventSteps[s] || x.eventLanes[t] != y.eventLanes[t])
-            return "events in rows at step " + std::to_string(t);
-    }
-    for (std::uint32_t e = 0; e < x.rowEventCount; ++e)
-        if (x.eventHits[e] != y.eventHits[e])
-            return "right numbers of event " + std::to_string(e) + " in rows";
-    return {};
 }
 
 // The kernel's rows against the scalar kernel's: the native tests' cases
@@ -126,59 +57,28 @@ void kernelRowsEqualScalar(const EnginePathRow& path)
         task.threshold = c.threshold;
         LottoRandom r{0x7115};
         for (int i = 0; i < c.tips; ++i)
-            task.tipNumbers[i] = someTip(r);
-        const Sweep vector(path.kernel(), task), scalar(sweep::scalarKernel(path.lanes), task);
+            task.tipNumbers[i] = compare::someTip(r);
+        const compare::Sweep vector(path.kernel(), task), scalar(sweep::scalarKernel(path.lanes), task);
         if (scalar.status != sweep::Status::Done)
             fail(std::string(c.what) + ": the scalar kernel did not finish");
-        const std::string why = differences(vector, scalar, path.lanes, c.tips);
+        const std::string why = compare::differences(vector, scalar, path.lanes, c.tips);
         if (!why.empty())
             fail(std::string(path.name) + " kernel, " + c.what + " (" + std::to_string(c.tips) + " tips): " + why);
     }
 }
-
-// A path and the reference, side by side from the same state with the
-// same tips (as tests/test_engine_paths.cpp): one call on both, empty when
-// they agree.
-struct SideBySide {
-    EnginePath path;
-    LottoRandom fast, slow;
-    TipTally fastTally[MaxTips] = {};
-    TipTally slowTally[MaxTips] = {};
-    std::atomic<bool> never{false};
-
-    std::string call(const StreamRequest& request)
-    {
-        const StreamResult a = drawStream(path, fast, request, fastTally, never);
-        const StreamResult b = drawStreamStepByStep(slow, request, slowTally, never);
-        const bool lastDiffers = a.last.numbers != b.last.numbers || a.last.zusatzZahl != b.last.zusatzZahl
-                                 || a.last.superZahl != b.last.superZahl || a.last.klasse != b.last.klasse;
-        if (a.draws != b.draws || a.values != b.values || a.halted != b.halted || a.stoppedOnClass != b.stoppedOnClass
-            || (b.draws > 0 && lastDiffers))
-            return "draws " + std::to_string(a.draws) + " instead of " + std::to_string(b.draws) + ", or its last";
-        if (fast.state != slow.state)
-            return "the generator's state";
-        for (int i = 0; i < request.tipCount; ++i)
-            for (int s = 0; s < StateSlots; ++s)
-                if (fastTally[i].perState[s] != slowTally[i].perState[s])
-                    return "tip " + std::to_string(i) + " state " + std::to_string(s) + ": "
-                           + std::to_string(fastTally[i].perState[s]) + " instead of "
-                           + std::to_string(slowTally[i].perState[s]);
-        return {};
-    }
-};
 
 // Streams against the reference: calls of every size across blocks, the
 // worker's stops, classes to stop at, many tips and systems, what other
 // rules need, and calls cut where a stretch of values ends.
 void streamsEqualReference(EnginePath path)
 {
-    const StreamTip tip{numbersOf({1, 3, 8, 17, 22, 49}), 5};
+    const StreamTip tip{compare::numbersOf({1, 3, 8, 17, 22, 49}), 5};
     const StreamTip zeroTip{0, 3};
     std::vector<StreamTip> twelve;
     LottoRandom r{0x5EED};
     for (int i = 0; i < MaxTips; ++i)
-        twelve.push_back({someTip(r), int(r.next() % 10)});
-    const StreamTip system{numbersOf({1, 3, 8, 17, 22, 29, 31, 40, 44, 49}), 5};
+        twelve.push_back({compare::someTip(r), int(r.next() % 10)});
+    const StreamTip system{compare::numbersOf({1, 3, 8, 17, 22, 29, 31, 40, 44, 49}), 5};
     const std::vector<StreamTip> tipAndSystem{tip, system};
     const std::uint64_t h = HaltInterval;
     const std::uint64_t block = std::uint64_t(sweep::Segment) * std::uint64_t(enginePathRow(path).lanes);
@@ -273,7 +173,7 @@ void streamsEqualReference(EnginePath path)
          {1, 9, block - 1, block + 1, 3 * block, 12345}},
     };
     for (const Case& c : cases) {
-        SideBySide sides{path, {LottoRandom::stateForSeed(c.seed)}, {LottoRandom::stateForSeed(c.seed)}};
+        compare::SideBySide sides(path, LottoRandom::stateForSeed(c.seed));
         for (std::size_t k = 0; k < c.calls.size(); ++k) {
             StreamRequest request{c.tips.data(), static_cast<int>(c.tips.size()), c.rules, c.calls[k], c.stopClasses};
             request.alsoCount = countingFor(c.alsoFor);
@@ -292,7 +192,7 @@ void streamsEqualReference(EnginePath path)
 // every rule set needs, as the web page's walkers do.
 void rates()
 {
-    const StreamTip tip{numbersOf({1, 3, 8, 17, 22, 49}), 5};
+    const StreamTip tip{compare::numbersOf({1, 3, 8, 17, 22, 49}), 5};
     const std::atomic<bool> never{false};
     for (const EnginePath path : enginePaths()) {
         LottoRandom random{LottoRandom::stateForSeed(4711)};
