@@ -487,6 +487,17 @@ goal_web_all_workers() {
     "$(percent "$(web_median busy one)") / $(percent "$(web_median busy all)")" ""
   info "web: the joiner's share on the walks, 1 / $cores walkers" \
     "$(percent "$(web_median joinerBusy one)") / $(percent "$(web_median joinerBusy all)")" ""
+  # What the page costs a draw, whatever the machine's load: the draws a
+  # CPU second of all Chromium's processes with every walker, against a
+  # walker's rate while it walks alone (1.00: the joiner, the page and the
+  # browser cost nothing, and a walker draws as fast beside the others),
+  # and the cores' worth of CPU time the browser had.
+  info "web: draws per CPU second, $cores walkers / a walker alone" \
+    "$(ratio "$(web_median perCpuSecond all)" "$(web_median walking one)")" \
+    "($(millions "$(web_median perCpuSecond all)") draws per CPU second of the browser)"
+  info "web: cores' worth of CPU the browser had, 1 / $cores walkers" \
+    "$(awk -v a="$(web_median coresHad one)" -v b="$(web_median coresHad all)" 'BEGIN { printf "%.1f / %.1f", a, b }')" \
+    "(of $(nproc); the rest went to the machine's other work)"
 }
 
 goal_web_stop() {
