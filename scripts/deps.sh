@@ -14,10 +14,11 @@ package_packages=("${run_packages[@]}" dpkg-dev desktop-file-utils lintian)
 # dbus-x11 as on most desktops: without a session bus, libdbus starts one
 # through its dbus-launch. openbox: a window manager for the window's test.
 # emscripten, nodejs and chromium: the web page, built, served and tested in a
-# real browser (scripts/web.sh).
+# real browser (scripts/web.sh); binaryen's wasm-opt checks that the module
+# for browsers without WebAssembly SIMD has none.
 # slurm-wlm and munge: a Slurm cluster of one node that scripts/slurm-check.sh
 # starts as the user, beside any system service of theirs.
-web_packages=(emscripten nodejs chromium)
+web_packages=(emscripten binaryen nodejs chromium)
 test_packages=("${package_packages[@]}" libbenchmark-dev clang libclang-rt-14-dev
                strace fontconfig xdotool x11-utils clang-format locales dbus-daemon dbus-x11 openbox qemu-user
                man-db bash-completion g++-mingw-w64-x86-64-posix wine64 parallel slurm-wlm munge "${web_packages[@]}")
