@@ -539,6 +539,7 @@ webfault web-page-never-takes-the-simd-module web/site/app.js \
   "const engineScript = simd ? 'lotto-web-simd.js' : 'lotto-web.js';" "const engineScript = 'lotto-web.js';"
 webfault web-simd-module-without-its-kernel web/CMakeLists.txt \
   'target_link_libraries(lotto-web-simd PRIVATE lotto_engine_simd128)' ''
+webfault web-money-ticks-off-round-steps web/site/chart.js '[1, 2, 5, 10]' '[1, 3, 5, 10]'
 
 if [[ ${1:-} == --list ]]; then
   printf '%s\n' "${names[@]}"

@@ -2,6 +2,7 @@
 // them, and the tip fields as the window takes them.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
+import { roundTicks } from '../../web/site/chart.js';
 import { countText, quote, styles } from '../../web/site/format.js';
 import { pageLanguage } from '../../web/site/texts.js';
 import { acceptTip, fieldText, tipFromQuery } from '../../web/site/tip.js';
@@ -67,4 +68,21 @@ test("the address's tip and the language", () => {
   assert.equal(pageLanguage(q(''), []).lang, 'en');
   assert.equal(pageLanguage(q('lang=en'), ['de-DE']).lang, 'en');
   assert.equal(pageLanguage(q('lang=de'), ['fr']).lang, 'de');
+});
+
+test('the money chart ticks at round values within its range', () => {
+  const cases = [
+    // low, high, count, ticks
+    [0, 192307.7, 4, [0, 50000, 100000, 150000]],
+    [-8790607.9, 3500000, 4, [-8000000, -6000000, -4000000, -2000000, 0, 2000000]],
+    [0, 1, 4, [0, 0.2, 0.4, 0.6, 0.8, 1]],
+    [-1, 0, 4, [-1, -0.8, -0.6, -0.4, -0.2, 0]],
+    [0, 40, 4, [0, 10, 20, 30, 40]],
+    [5, 5, 4, [5]],
+  ];
+  for (const [low, high, count, ticks] of cases) {
+    const got = roundTicks(low, high, count);
+    assert.equal(got.length, ticks.length, `${low}..${high}: ${got}`);
+    got.forEach((v, i) => assert.ok(Math.abs(v - ticks[i]) < 1e-9 * Math.max(1, Math.abs(ticks[i])), `${low}..${high}: ${got}`));
+  }
 });

@@ -23,14 +23,32 @@ function powerText(e) {
   return n >= 1e6 ? `1e${e}` : String(n);
 }
 
+// Round values from low to high for an axis: multiples of 1, 2 or 5 times a
+// power of ten, about `count` of them, so that a label reads "4 Mio. €" or
+// "50.000", never "-2,8 Mio. €" or "96.153,8".
+export function roundTicks(low, high, count) {
+  const raw = (high - low) / Math.max(1, count);
+  if (!(raw > 0) || !Number.isFinite(raw)) return [low];
+  const power = 10 ** Math.floor(Math.log10(raw));
+  const ticksOf = (s) => Math.floor(high / s + 1e-9) - Math.ceil(low / s - 1e-9) + 1;
+  // Of the round steps near the range's share, the one whose ticks come
+  // nearest to count + 1 (both ends of the range may fall between ticks).
+  const step = [1, 2, 5, 10]
+    .map((m) => m * power)
+    .reduce((best, s) => (Math.abs(ticksOf(s) - count - 1) < Math.abs(ticksOf(best) - count - 1) ? s : best));
+  const ticks = [];
+  for (let v = Math.ceil(low / step) * step; v <= high + step * 1e-9; v += step) ticks.push(Math.abs(v) < step * 1e-9 ? 0 : v);
+  return ticks;
+}
+
 function axes(g, box, xTicks, yTicks) {
   g.strokeStyle = '#888';
   g.fillStyle = '#333';
   g.lineWidth = 1;
   g.strokeRect(box.left, box.top, box.right - box.left, box.bottom - box.top);
   g.textBaseline = 'top';
-  xTicks.forEach((t, i) => {
-    g.textAlign = i === xTicks.length - 1 ? 'right' : i === 0 ? 'left' : 'center';
+  xTicks.forEach((t) => {
+    g.textAlign = t.x > box.right - 30 ? 'right' : t.x < box.left + 30 ? 'left' : 'center';
     g.fillText(t.text, t.x, box.bottom + 3);
   });
   g.textAlign = 'right';
@@ -83,9 +101,15 @@ export function drawOdds(canvas, points, exact, labels) {
   g.textAlign = 'left';
   g.textBaseline = 'top';
   labels.forEach((label, k) => {
+    const text = label.trim().replace(/\s+/g, ' ');
+    const lx = box.left + 6 + (k % 2) * Math.min(150, (box.right - box.left) / 2);
+    const ly = box.top + 4 + Math.floor(k / 2) * 13;
+    // The exact odds' dashed lines of the top classes run through the
+    // legend: a light backdrop keeps its words readable.
+    g.fillStyle = 'rgba(255, 255, 255, 0.85)';
+    g.fillRect(lx - 2, ly - 1, g.measureText(text).width + 4, 13);
     g.fillStyle = Colours[k];
-    g.fillText(label.trim().replace(/\s+/g, ' '), box.left + 6 + (k % 2) * Math.min(150, (box.right - box.left) / 2),
-               box.top + 4 + Math.floor(k / 2) * 13);
+    g.fillText(text, lx, ly);
   });
 }
 
@@ -112,8 +136,8 @@ export function drawMoney(canvas, points, band, style) {
   const x = (v) => box.left + (v / xMax) * (box.right - box.left);
   const y = (v) => box.bottom - ((v - low) / (high - low)) * (box.bottom - box.top);
   const format = (v) => new Intl.NumberFormat(style, { notation: 'compact', maximumFractionDigits: 1 }).format(v);
-  const xTicks = [0, 0.5, 1].map((f) => ({ x: x(f * xMax), text: format(f * xMax) }));
-  const yTicks = [low, (low + high) / 2, high].map((v) => ({ y: y(v), text: `${format(v)} €` }));
+  const xTicks = roundTicks(0, xMax, 4).map((v) => ({ x: x(v), text: format(v) }));
+  const yTicks = roundTicks(low, high, 4).map((v) => ({ y: y(v), text: `${format(v)} €` }));
   axes(g, box, xTicks, yTicks);
   g.save();
   g.beginPath();
