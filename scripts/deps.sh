@@ -26,7 +26,7 @@ test_packages=("${package_packages[@]}" libbenchmark-dev clang libclang-rt-14-de
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
   package) wanted=("${package_packages[@]}") ;;
-  web) wanted=("${web_packages[@]}" nlohmann-json3-dev cmake ninja-build) ;;
+  web) wanted=("${web_packages[@]}" nlohmann-json3-dev librandom123-dev cmake ninja-build) ;;
   test) wanted=("${test_packages[@]}") ;;
   *) echo "usage: $0 run|package|web|test" >&2; exit 2 ;;
 esac
