@@ -424,7 +424,7 @@ fault parts-records-of-any-kind src/sim/SimPartFile.cpp \
 fault merge-counts-not-added-up src/sim/SimPartCheck.cpp 'if (sum != now.draws)' 'if (false)'
 fault merge-falling-counts-taken src/sim/SimPartCheck.cpp 'if (count < before.tallies[t].perState[s])' 'if (false)'
 fault merge-impossible-states-taken src/sim/SimPartCheck.cpp \
-  'if (count != 0 && (impossibleStates(numbersPlayed(fields[t])) >> s & 1u))' 'if (false)'
+  'if (count != 0 && (impossible[t] >> s & 1u))' 'if (false)'
 fault merge-records-anywhere src/sim/SimPartCheck.cpp \
   'if (draws != next || draws > walked.draws)' 'if (draws > walked.draws)'
 fault merge-last-records-missing src/sim/SimPartCheck.cpp 'if (next <= walked.draws)' 'if (false)'

@@ -13,19 +13,11 @@ namespace side {
 
 namespace {
 
-constexpr std::uint64_t powerOfTen(int n)
-{
-    std::uint64_t p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
-}
-
 // M = floor(2^64 / 10^n): V = floor(u / M) takes each of its 10^n values from
 // exactly M values of u below T = M 10^n.
 constexpr std::uint64_t valuesPerNumber(int digits)
 {
-    return ~std::uint64_t(0) / powerOfTen(digits); // 10^n divides no 2^64
+    return ~std::uint64_t(0) / tenToThe(digits); // 10^n divides no 2^64
 }
 
 // R_r: the Losnummer's last r digits read from the right.
@@ -43,7 +35,7 @@ struct Interval {
 Interval levelOf(SideGame game, std::uint32_t losnummer, int r)
 {
     const int digits = sideRules(game).digits;
-    const std::uint64_t width = powerOfTen(digits - r) * valuesPerNumber(digits);
+    const std::uint64_t width = tenToThe(digits - r) * valuesPerNumber(digits);
     const std::uint64_t lo = reversedEnd(losnummer, r) * width;
     return {lo, lo + width};
 }
@@ -95,7 +87,7 @@ Words philox(std::uint32_t seed, std::uint32_t c0, std::uint32_t c1, std::uint32
 std::uint64_t wholeValue(SideGame game, std::uint32_t seed, std::uint64_t draw, std::uint16_t head)
 {
     const std::uint32_t d0 = static_cast<std::uint32_t>(draw), d1 = static_cast<std::uint32_t>(draw >> 32);
-    const std::uint64_t top = valuesPerNumber(sideRules(game).digits) * powerOfTen(sideRules(game).digits);
+    const std::uint64_t top = valuesPerNumber(sideRules(game).digits) * tenToThe(sideRules(game).digits);
     const Words tail = philox(seed, d0, d1, tailStream(game), 0);
     std::uint64_t u = std::uint64_t(head) << HeadShift | (std::uint64_t(tail.x[1] & 0xFFFF) << 32 | tail.x[0]);
     for (std::uint32_t again = 1; u >= top; ++again) {

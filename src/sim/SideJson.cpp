@@ -6,11 +6,6 @@
 
 namespace {
 
-Json eurosOf(Wide cents)
-{
-    return jsonDecimal(euroAmount(cents, plainStyle()));
-}
-
 Json perEuro(Wide numerator, Wide denominator)
 {
     return denominator == 0 ? Json(nullptr) : Json(jsonDecimal(decimalNumber(numerator, denominator, 6, plainStyle())));
@@ -39,16 +34,16 @@ void addSideLotteries(Json& out, const SimSetting& s, const SimResult& r, const 
             classes.push_back({{"class", k},
                                {"right", rules.digits + 1 - k},
                                {"probability", {odds.numerator, odds.denominator}},
-                               {"prize_eur", eurosOf(prize)},
+                               {"prize_eur", jsonEuros(prize)},
                                {"wins", tally.wins(rules.game, k)},
-                               {"won_eur", eurosOf(Wide(prize) * Wide(tally.wins(rules.game, k)))}});
+                               {"won_eur", jsonEuros(Wide(prize) * Wide(tally.wins(rules.game, k)))}});
         }
         Json lottery = {{"lottery", rules.option},
                         {"plays", losnummerText(play.losnummer).substr(std::size_t(7 - rules.digits))},
-                        {"stake_eur", eurosOf(rules.stake)},
-                        {"spent_eur", eurosOf(money.spent)},
-                        {"won_eur", eurosOf(money.won)},
-                        {"net_eur", eurosOf(money.won - money.spent)},
+                        {"stake_eur", jsonEuros(rules.stake)},
+                        {"spent_eur", jsonEuros(money.spent)},
+                        {"won_eur", jsonEuros(money.won)},
+                        {"net_eur", jsonEuros(money.won - money.spent)},
                         {"expected_return_per_euro", perEuro(e.numerator, e.denominator)}};
         if (rules.jackpot)
             lottery["jackpot_pays"] = "guaranteed minimum";
@@ -59,9 +54,9 @@ void addSideLotteries(Json& out, const SimSetting& s, const SimResult& r, const 
         stake += rules.stake;
     }
     out["side_lotteries"] = lotteries;
-    out["slip"] = {{"stake_eur", eurosOf(stake)},
-                   {"spent_eur", eurosOf(spent)},
-                   {"won_eur", eurosOf(won)},
-                   {"net_eur", eurosOf(won - spent)},
+    out["slip"] = {{"stake_eur", jsonEuros(stake)},
+                   {"spent_eur", jsonEuros(spent)},
+                   {"won_eur", jsonEuros(won)},
+                   {"net_eur", jsonEuros(won - spent)},
                    {"return_per_euro", perEuro(won, spent)}};
 }

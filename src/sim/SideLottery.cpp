@@ -1,17 +1,5 @@
 #include "SideLottery.h"
 
-namespace {
-
-std::uint64_t powerOfTen(int n)
-{
-    std::uint64_t p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
-}
-
-} // namespace
-
 std::string losnummerText(std::uint32_t losnummer)
 {
     std::string text = std::to_string(losnummer % LosnummerEnd);
@@ -56,7 +44,7 @@ SideOdds sideOdds(SideGame game, int k)
     const int digits = sideRules(game).digits;
     const int right = digits + 1 - k;
     // r right and not r + 1: the r digits agree, the next one is one of nine others.
-    return right == digits ? SideOdds{1, powerOfTen(digits)} : SideOdds{9, powerOfTen(right + 1)};
+    return right == digits ? SideOdds{1, tenToThe(digits)} : SideOdds{9, tenToThe(right + 1)};
 }
 
 Money sideMoney(SideGame game, const SideTally& tally)
@@ -74,7 +62,7 @@ Expectation sideExpectedReturn(SideGame game)
     const SideRules& rules = sideRules(game);
     // Over 10^digits equally likely winning numbers, class k is won by
     // numerator(k) * 10^digits / denominator(k) of them.
-    const std::uint64_t all = powerOfTen(rules.digits);
+    const std::uint64_t all = tenToThe(rules.digits);
     Expectation e;
     for (int k = 1; k <= rules.digits; ++k) {
         const SideOdds odds = sideOdds(game, k);

@@ -19,6 +19,15 @@ enum class SideGame : std::uint8_t { Spiel77, Super6 };
 constexpr int SideGames = 2;
 constexpr int MostSideDigits = 7;
 
+// 10^n, for the numbers of n digits a side lottery draws from.
+constexpr std::uint64_t tenToThe(int n)
+{
+    std::uint64_t p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
 struct SideRules {
     SideGame game;
     const char* name;   // "Spiel 77", as the lotteries write it

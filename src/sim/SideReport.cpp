@@ -11,12 +11,6 @@
 
 namespace {
 
-// Prose of its own, wrapped at the width.
-std::string paragraph(const std::string& text, std::size_t width)
-{
-    return labelled("", 0, text, width);
-}
-
 // "7 digits right", "1 digit right"
 std::string rightText(int right)
 {

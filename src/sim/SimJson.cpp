@@ -10,11 +10,6 @@
 
 namespace {
 
-Json euros(Wide cents)
-{
-    return jsonDecimal(euroAmount(cents, plainStyle()));
-}
-
 Json trefferJson(Rules rules, const std::uint64_t (&perClass)[ClassSlots])
 {
     const auto treffer = trefferOf(rules, perClass);
@@ -60,14 +55,14 @@ Json simJsonObject(const SimSetting& s, const SimResult& r)
     out["rules"] = rulesName(rules);
     out["engine"] = s.engine;
     out["years"] = jsonDecimal(decimalNumber(Wide(r.draws) * YearNumerator, YearDenominator, 2, plainStyle()));
-    out["stake_eur"] = euros(s.stake);
-    out["spent_eur"] = euros(money.spent);
-    out["won_eur"] = euros(money.won);
-    out["net_eur"] = euros(money.won - money.spent);
+    out["stake_eur"] = jsonEuros(s.stake);
+    out["spent_eur"] = jsonEuros(money.spent);
+    out["won_eur"] = jsonEuros(money.won);
+    out["net_eur"] = jsonEuros(money.won - money.spent);
     Json prizes = Json::array();
     for (int k = 0; k <= highestClass(rules); ++k) {
         const Prize& p = s.prizes[std::size_t(k)];
-        prizes.push_back(p.kind == Prize::Kind::Unknown ? Json(nullptr) : euros(p.cents));
+        prizes.push_back(p.kind == Prize::Kind::Unknown ? Json(nullptr) : jsonEuros(p.cents));
     }
     out["prizes_eur"] = prizes;
     out["expected_return_per_euro"] =
@@ -83,7 +78,7 @@ Json simJsonObject(const SimSetting& s, const SimResult& r)
         Json tip;
         tip["tip"] = plan.tips[i];
         tip["treffer"] = trefferJson(rules, wins[i].perClass);
-        tip["won_eur"] = euros(m.won);
+        tip["won_eur"] = jsonEuros(m.won);
         tips.push_back(tip);
     }
     out["tips"] = tips;
@@ -96,7 +91,7 @@ Json simJsonObject(const SimSetting& s, const SimResult& r)
         system["system"] = plan.systems[i];
         system["fields"] = fields;
         system["wins"] = std::vector<std::uint64_t>(w.perClass, w.perClass + highestClass(rules) + 1);
-        system["won_eur"] = euros(m.won);
+        system["won_eur"] = jsonEuros(m.won);
         systems.push_back(system);
     }
     out["systems"] = systems;
@@ -107,4 +102,9 @@ Json simJsonObject(const SimSetting& s, const SimResult& r)
 std::string simJson(const SimSetting& s, const SimResult& r)
 {
     return simJsonObject(s, r).dump() + "\n";
+}
+
+Json jsonEuros(Wide cents)
+{
+    return jsonDecimal(euroAmount(cents, plainStyle()));
 }

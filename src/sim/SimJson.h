@@ -15,3 +15,5 @@ std::string simJson(const SimSetting& setting, const SimResult& result);
 
 // A decimal written by the report's number formats, as a JSON number.
 double jsonDecimal(const std::string& text);
+// An amount of cents as a JSON number of euros.
+Json jsonEuros(Wide cents);

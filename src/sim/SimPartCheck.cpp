@@ -28,27 +28,30 @@ std::uint32_t impossibleStates(int numbers)
 constexpr std::uint64_t FewestValuesPerDraw = 8;
 
 // What is wrong with `now`, the record after `before`, or empty.
-std::string recordProblem(const StreamRecord& before, const StreamRecord& now, const std::vector<StreamTip>& fields)
+// `impossible` holds each field's impossibleStates, worked out once a part:
+// a part has up to 262,144 records of twelve fields.
+std::string recordProblem(const StreamRecord& before, const StreamRecord& now,
+                          const std::vector<std::uint32_t>& impossible)
 {
-    const std::string at = "its draw " + number(now.draws);
+    const auto at = [&] { return "its draw " + number(now.draws); };
     if (now.draws < before.draws || now.position < before.position
         || now.position - before.position < (now.draws - before.draws) * FewestValuesPerDraw)
-        return "the values of " + at + " do not follow from its record before";
+        return "the values of " + at() + " do not follow from its record before";
     for (std::size_t t = 0; t < now.tallies.size(); ++t) {
-        const std::string field = "field " + number(t + 1);
+        const auto field = [&] { return "field " + number(t + 1); };
         std::uint64_t sum = 0;
         for (int s = 0; s < StateSlots; ++s) {
             const std::uint64_t count = now.tallies[t].perState[s];
             if (count < before.tallies[t].perState[s])
-                return "the counts of " + field + " fall before " + at;
-            if (count != 0 && (impossibleStates(numbersPlayed(fields[t])) >> s & 1u))
-                return field + " has draws at " + at + " in a state no draw is in";
+                return "the counts of " + field() + " fall before " + at();
+            if (count != 0 && (impossible[t] >> s & 1u))
+                return field() + " has draws at " + at() + " in a state no draw is in";
             sum += count;
             if (sum < count)
-                return "the counts of " + field + " at " + at + " overflow";
+                return "the counts of " + field() + " at " + at() + " overflow";
         }
         if (sum != now.draws)
-            return "the counts of " + field + " at " + at + " add up to " + number(sum) + " draws";
+            return "the counts of " + field() + " at " + at() + " add up to " + number(sum) + " draws";
     }
     return {};
 }
@@ -91,8 +94,12 @@ std::string partProblem(const StreamJob& job, const StretchWalk& walk, const std
     }
     if (next <= walked.draws)
         return "it lacks the record at its draw " + number(next);
+    std::vector<std::uint32_t> impossible;
+    for (const StreamTip& field : job.tips)
+        impossible.push_back(impossibleStates(numbersPlayed(field)));
     for (std::size_t i = 1; i < walk.checkpoints.size(); ++i)
-        if (const std::string why = recordProblem(walk.checkpoints[i - 1], walk.checkpoints[i], job.tips); !why.empty())
+        if (const std::string why = recordProblem(walk.checkpoints[i - 1], walk.checkpoints[i], impossible);
+            !why.empty())
             return why;
     return {};
 }

@@ -39,15 +39,6 @@ std::string label(const char* english, const std::string& text, std::size_t widt
     return labelled(tr(english), labelWidth(), text, width);
 }
 
-// Prose of its own, wrapped at the width.
-std::string paragraph(const std::string& text, std::size_t width)
-{
-    std::string out;
-    for (const std::string& l : wrapped(text, width))
-        out += l + "\n";
-    return out;
-}
-
 // "[3]"
 std::string slotText(int k)
 {

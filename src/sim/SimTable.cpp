@@ -67,6 +67,11 @@ std::string labelled(const std::string& label, std::size_t labelWidth, const std
     return out;
 }
 
+std::string paragraph(const std::string& text, std::size_t width)
+{
+    return labelled("", 0, text, width);
+}
+
 TextTable::TextTable(std::vector<TextColumn> columns) : columns_(std::move(columns))
 {
 }

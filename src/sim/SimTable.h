@@ -26,6 +26,9 @@ std::vector<std::string> wrapped(const std::string& text, std::size_t width, std
 // line ending in a line break: "Rules    current: nine classes, ...".
 std::string labelled(const std::string& label, std::size_t labelWidth, const std::string& text, std::size_t width);
 
+// Prose of its own, wrapped at the width, every line ending in a line break.
+std::string paragraph(const std::string& text, std::size_t width);
+
 struct TextColumn {
     std::string heading;
     bool right = true; // numbers to the right, words to the left
