@@ -95,7 +95,7 @@ joiner.onmessage = (event) => {
       break;
     case 'band':
       state.band = m;
-      drawCharts();
+      drawMoneyChart(); // the odds chart has not changed
       break;
     case 'failed':
       $('status').textContent = t.failed(m.why);
@@ -291,8 +291,15 @@ function render() {
 
 function drawCharts() {
   if (!state.facts) return;
-  const r = Number($('rules').value);
   drawOdds($('odds-chart'), state.logPoints, state.facts.exactOdds, t.rows);
+  const p = state.picture;
+  if (p) $('odds-chart').setAttribute('aria-label', `${t.oddsChart}: ${countText(p.draws, style)} ${t.draws}`);
+  drawMoneyChart();
+}
+
+function drawMoneyChart() {
+  if (!state.facts) return;
+  const r = Number($('rules').value);
   const band = state.band && state.band.rules === r ? state.band.band : null;
   const money = $('money-chart');
   drawMoney(money, state.linePoints.map((p) => ({ years: p.years, net: p.nets[r] })), band, t.lang);
@@ -300,7 +307,6 @@ function drawCharts() {
   if (band) money.dataset.band = JSON.stringify({ rules: r, draws: state.band.draws, points: band.points });
   const p = state.picture;
   if (p) {
-    $('odds-chart').setAttribute('aria-label', `${t.oddsChart}: ${countText(p.draws, style)} ${t.draws}`);
     const end = band && band.points[band.points.length - 1];
     money.setAttribute('aria-label', `${t.moneyChart}: ${p.money[r].net} €` +
                        (end ? `; ${band.labels.band}: ${euros(end.low)} – ${euros(end.high)}` : ''));

@@ -135,7 +135,8 @@ export function drawMoney(canvas, points, band, style) {
   if (high - low < 1) low -= 1;
   const x = (v) => box.left + (v / xMax) * (box.right - box.left);
   const y = (v) => box.bottom - ((v - low) / (high - low)) * (box.bottom - box.top);
-  const format = (v) => new Intl.NumberFormat(style, { notation: 'compact', maximumFractionDigits: 1 }).format(v);
+  const compact = new Intl.NumberFormat(style, { notation: 'compact', maximumFractionDigits: 1 });
+  const format = (v) => compact.format(v);
   const xTicks = roundTicks(0, xMax, 4).map((v) => ({ x: x(v), text: format(v) }));
   const yTicks = roundTicks(low, high, 4).map((v) => ({ y: y(v), text: `${format(v)} €` }));
   axes(g, box, xTicks, yTicks);
